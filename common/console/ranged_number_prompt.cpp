@@ -1,0 +1,46 @@
+#include "console/ranged_number_prompt.hpp"
+
+#include <string>
+
+#include "console/key_source.hpp"
+#include "console/line_input.hpp"
+#include "files/screen.hpp"
+#include "files/text_number.hpp"
+
+namespace duke {
+
+// Blanks and line ends (codes up to 20) are skipped, across lines; then
+// characters above 20 are taken until a blank or the line end, at most 32.
+std::string RangedNumberPrompt::takeWord() {
+  for (;;) {
+    if (line_.usedUp()) screen_.readLine(line_, keys_);
+    if (line_.peek() > 0x20) break;
+    line_.advance();
+  }
+  std::string word;
+  while (word.size() < kMaxWord && !line_.usedUp() && line_.peek() > 0x20) {
+    word.push_back(static_cast<char>(line_.peek()));
+    line_.advance();
+  }
+  return word;
+}
+
+std::int16_t RangedNumberPrompt::askNumber(std::string_view prompt, std::int16_t minimum,
+                                           std::int16_t maximum) {
+  screen_.write(prompt);
+  for (;;) {
+    const int column = screen_.cursorColumn();
+    const int row = screen_.cursorRow();
+    const std::string word = takeWord();
+    line_.discardRest();  // the next attempt always reads a new line
+    const NumberParse number = textToNumber(word);
+    // Compared at full width: 65566 is not 30.
+    if (number.ok && number.value >= minimum && number.value <= maximum) {
+      return static_cast<std::int16_t>(number.value);
+    }
+    screen_.moveCursor(column, row);
+    screen_.clearToLineEnd();
+  }
+}
+
+}  // namespace duke

@@ -1,0 +1,34 @@
+// The ranged number prompt: asks on one spot until the first word of a
+// typed line is an integer within the range.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace duke {
+
+class Screen;
+class LineBuffer;
+class KeySource;
+
+class RangedNumberPrompt {
+ public:
+  static constexpr std::size_t kMaxWord = 32;
+
+  RangedNumberPrompt(Screen& screen, LineBuffer& line, KeySource& keys)
+      : screen_(screen), line_(line), keys_(keys) {}
+
+  // Writes the prompt once, then takes answers until one is accepted; a
+  // rejected one is erased from the prompt's row with no message. The
+  // cursor ends in column 1 below the accepted answer's line.
+  std::int16_t askNumber(std::string_view prompt, std::int16_t minimum, std::int16_t maximum);
+
+ private:
+  std::string takeWord();
+
+  Screen& screen_;
+  LineBuffer& line_;
+  KeySource& keys_;
+};
+
+}  // namespace duke

@@ -1,0 +1,47 @@
+// COUNTRY.DAT: the ten countries, 95 bytes each, each held by a computer
+// king at the start. PLAYER.DAT and MESSAGE.DAT are their companions.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "files/stored_forms.hpp"
+
+namespace duke {
+
+inline constexpr const char* kPlayerFileName = "PLAYER.DAT";
+inline constexpr std::uint16_t kPlayerRecordSize = 590;  // PLAYER.DAT starts with no records
+inline constexpr const char* kCountryFileName = "COUNTRY.DAT";
+inline constexpr int kCountryCount = 10;
+
+struct CountryRecord {
+  static constexpr std::size_t kSize = 95;
+
+  std::uint8_t status = 0;
+  ShortString name;  // capacity 11
+  std::uint8_t mapColumn = 0;  // 1..44
+  std::uint8_t mapRow = 0;     // 1..14
+  std::array<std::int16_t, 4> numbers{};
+  ShortString rulerName;   // capacity 35
+  ShortString rulerAlias;  // capacity 35
+
+  [[nodiscard]] RecordBytes<kSize> toBytes() const;
+};
+
+// number: 1 to 10.
+[[nodiscard]] CountryRecord makeCountryRecord(std::int16_t number);
+
+// The ten records as written to COUNTRY.DAT, by country number 1 to 10.
+class CountryTable {
+ public:
+  CountryRecord& operator[](int number) { return records_.at(static_cast<std::size_t>(number - 1)); }
+  const CountryRecord& operator[](int number) const {
+    return records_.at(static_cast<std::size_t>(number - 1));
+  }
+
+ private:
+  std::array<CountryRecord, kCountryCount> records_{};
+};
+
+}  // namespace duke

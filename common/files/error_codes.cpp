@@ -1,0 +1,65 @@
+#include "files/error_codes.hpp"
+
+#include <cerrno>
+
+namespace duke {
+
+IoResult codeForErrno(int error, FileOperation operation) {
+  switch (error) {
+    case 0:
+      return kGeneralFailure;  // a failure without a reason is still a failure
+    case EINTR:
+      return kInterrupted;
+    case ENOENT:
+      // Our names have no directory part, so a create that finds no entry
+      // means the current directory itself is gone.
+      return operation == FileOperation::openForReading ? kFileNotFound : kPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+    case EEXIST:
+    case EBUSY:
+      return kAccessDenied;
+    case EBADF:
+      return kInvalidHandle;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return kDiskWriteError;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return kDeviceErrorBase + 2;  // drive not ready
+    case ENOTSUP:
+    case ENOTTY:
+      return kDeviceErrorBase + 3;  // command not accepted by the device
+    case EINVAL:
+      return kDeviceErrorBase + 5;  // bad request length
+    case ESPIPE:
+      return kDeviceErrorBase + 6;  // seek error
+    case EMEDIUMTYPE:
+      return kDeviceErrorBase + 7;  // media type not recognised
+    case EIO:  // the device failed without saying how
+    case ENOMEM:
+    case EAGAIN:
+    case ESTALE:
+    case EREMOTEIO:
+    case EOVERFLOW:
+      return kGeneralFailure;
+    default:
+      // Anything else is passed on as the system gave it, kept in the
+      // range a report and an exit status can carry.
+      return error > 0 && error < 256 ? error : kGeneralFailure;
+  }
+}
+
+}  // namespace duke

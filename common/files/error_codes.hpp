@@ -1,0 +1,31 @@
+// The failure codes of file operations, and the one table that turns the
+// system's errno values into them.
+#pragma once
+
+namespace duke {
+
+// The result of a file operation: 0 when it succeeded, else a failure code.
+using IoResult = int;
+
+inline constexpr IoResult kOk = 0;
+inline constexpr IoResult kFileNotFound = 2;
+inline constexpr IoResult kPathNotFound = 3;
+inline constexpr IoResult kTooManyOpenFiles = 4;
+inline constexpr IoResult kAccessDenied = 5;
+inline constexpr IoResult kInvalidHandle = 6;
+inline constexpr IoResult kDiskWriteError = 101;
+inline constexpr IoResult kFileNotOpen = 103;
+inline constexpr IoResult kNotOpenForReading = 104;
+inline constexpr IoResult kNotOpenForWriting = 105;
+inline constexpr IoResult kDeviceErrorBase = 150;  // 150..162: 150 + the device's error
+inline constexpr IoResult kGeneralFailure = 162;
+// Not a code of the report: a signal cut the operation short, and the
+// program ends through the interrupt stop instead of an error report.
+inline constexpr IoResult kInterrupted = -1;
+
+enum class FileOperation { create, openForReading, read, write, close };
+
+// Maps errno after a failed system call to the code the program reports.
+[[nodiscard]] IoResult codeForErrno(int error, FileOperation operation);
+
+}  // namespace duke

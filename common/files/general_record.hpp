@@ -1,0 +1,27 @@
+// GEN.DAT: the general record, one record of 116 bytes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "files/stored_forms.hpp"
+
+namespace duke {
+
+inline constexpr const char* kGeneralFileName = "GEN.DAT";
+
+struct GeneralRecord {
+  static constexpr std::size_t kSize = 116;
+
+  std::int16_t headNumber = 0;
+  std::array<ShortString, 3> texts;  // capacity 35 each
+  std::array<std::uint8_t, 2> flags{};
+  std::array<std::int16_t, 2> tailNumbers{};
+
+  [[nodiscard]] RecordBytes<kSize> toBytes() const;
+};
+
+[[nodiscard]] GeneralRecord makeGeneralRecord();
+
+}  // namespace duke

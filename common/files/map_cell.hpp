@@ -1,0 +1,48 @@
+// MAP.DAT: the 44 x 14 map, one 48-byte MapCell per cell, row by row, built
+// from the map source MAPDATA.DAT.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "files/country_record.hpp"
+#include "files/stored_forms.hpp"
+
+namespace duke {
+
+inline constexpr const char* kMapFileName = "MAP.DAT";
+inline constexpr const char* kMapSourceFileName = "MAPDATA.DAT";
+inline constexpr int kMapColumns = 44;
+inline constexpr int kMapRows = 14;
+inline constexpr int kCentralColumn = 22;
+inline constexpr int kCentralRow = 7;
+
+enum class CellKind : std::uint8_t { ordinary = 0, central = 1, country = 2 };
+
+struct MapCell {
+  static constexpr std::size_t kSize = 48;
+
+  std::uint8_t status = 0;
+  std::uint8_t mapValue = 0;  // 1..10
+  ShortString symbolCopy;     // capacity 1
+  ShortString symbol;         // capacity 1
+  std::uint8_t displayCode = 0;
+  CellKind cellKind = CellKind::ordinary;
+  ShortString shortText;  // capacity 35
+  std::array<std::int16_t, 2> tailNumbers{};
+
+  [[nodiscard]] RecordBytes<kSize> toBytes() const;
+};
+
+// The cell (column, row) of the map, from its character in the map source
+// (none when the line is shorter) and the countries' positions.
+[[nodiscard]] MapCell makeMapCell(int column, int row, std::string_view line,
+                                  const CountryTable& countries);
+
+// Writes MAP.DAT from MAPDATA.DAT in the current directory; every file
+// failure ends the program through the failure check.
+void buildMap(const CountryTable& countries);
+
+}  // namespace duke

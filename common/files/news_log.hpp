@@ -1,0 +1,17 @@
+// NEWS.DAT: the game's news log, CR LF lines, opened by a banner with the
+// date the game was initialized.
+#pragma once
+
+#include "files/date.hpp"
+#include "files/error_codes.hpp"
+
+namespace duke {
+
+class TextFile;
+
+inline constexpr const char* kNewsFileName = "NEWS.DAT";
+
+// The four opening lines; stops at the first failed write and returns its code.
+[[nodiscard]] IoResult writeNewsBanner(TextFile& log, const CalendarDate& date);
+
+}  // namespace duke

@@ -1,0 +1,44 @@
+// Start-up of the run-time services and the one way out of a program.
+//
+// Signals: the interrupt key (Ctrl-C, SIGINT) only raises a request, noticed
+// right after the next screen output or at the next key read, and a file
+// operation it cuts short ends the program at once. SIGTERM and SIGHUP end
+// the program with 255 straight from their handler; a fatal signal puts the
+// terminal back before it takes its course. Every exit restores the
+// terminal settings as found, without moving the cursor or clearing.
+#pragma once
+
+#include <string_view>
+
+namespace duke {
+
+class Screen;
+class Terminal;
+
+// Arms the signals, takes the terminal (or plain standard error when there
+// is none) and makes the program's screen. Call once, first.
+Screen& startProgram();
+
+// The screen made by startProgram.
+Screen& programScreen();
+// The controlling terminal, or nullptr in a run without one.
+const Terminal* programTerminal();
+
+void flushScreen();
+
+// True when the locale's character set is UTF-8 (decided at start-up).
+[[nodiscard]] bool localeIsUtf8();
+
+// True once the interrupt key was pressed.
+[[nodiscard]] bool interruptRequested();
+// Acts on a pending interrupt: the interrupt stop.
+void pollInterrupt();
+
+// The interrupt stop: type-ahead dropped, "^C" and a line end shown, exit 255.
+[[noreturn]] void interruptStop();
+// Ends like the interrupt stop, but says why on standard error instead.
+[[noreturn]] void quietStop(std::string_view message);
+// The one way out: the screen flushed, the terminal restored, the status.
+[[noreturn]] void endProgram(int status);
+
+}  // namespace duke

@@ -1,0 +1,44 @@
+#include "files/run_error.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+
+#include "files/program.hpp"
+
+namespace duke {
+
+Location Location::of(const std::source_location& where) {
+  // The segment is a small hash of the source file's own name (not its
+  // path, so it does not change with the build directory).
+  std::string_view file = where.file_name();
+  if (const auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  std::uint32_t hash = 2166136261U;
+  for (const char c : file) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619U;
+  return Location{static_cast<std::uint16_t>(hash ^ (hash >> 16U)),
+                  static_cast<std::uint16_t>(where.line())};
+}
+
+std::string formatErrorReport(IoResult code, Location where) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code & 0xFF,
+                static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
+  return line;
+}
+
+void RunError(IoResult code, Location where) {  // NOLINT(readability-identifier-naming)
+  flushScreen();  // the report comes after everything shown before it
+  const std::string report = formatErrorReport(code, where);
+  std::string_view rest = report;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // nowhere to report to; the exit status still tells
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  endProgram(code & 0xFF);
+}
+
+}  // namespace duke

@@ -1,0 +1,45 @@
+// The one error path: every file operation is checked at once, and the first
+// failure ends the program with "Runtime error NNN at XXXX:XXXX." on
+// standard output and the code as the exit status.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+
+#include "files/error_codes.hpp"
+
+namespace duke {
+
+// Where a failing operation was called from, in the report's two halves:
+// the source file's tag and the line. Distinct call sites give distinct
+// locations; nothing reads them but a person.
+struct Location {
+  std::uint16_t segment = 0;
+  std::uint16_t offset = 0;
+  static Location of(const std::source_location& where);
+};
+
+// "Runtime error 005 at 1A2B:0042." followed by CR LF.
+std::string formatErrorReport(IoResult code, Location where);
+
+// Ends the program: the screen is flushed, the report written, the terminal
+// restored, and the exit status is the code.
+[[noreturn]] void RunError(IoResult code, Location where);  // NOLINT(readability-identifier-naming)
+
+// The failure check that follows every file operation.
+inline void check(IoResult result, const std::source_location where = std::source_location::current());
+
+}  // namespace duke
+
+#include "files/program.hpp"
+
+namespace duke {
+
+inline void check(IoResult result, const std::source_location where) {
+  if (result == kOk) return;
+  if (result == kInterrupted) interruptStop();
+  RunError(result, Location::of(where));
+}
+
+}  // namespace duke

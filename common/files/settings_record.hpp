@@ -1,0 +1,55 @@
+// GLOB.DAT: the settings of a new game, one record of 82 bytes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "files/stored_forms.hpp"
+
+namespace duke {
+
+inline constexpr const char* kSettingsFileName = "GLOB.DAT";
+
+struct SettingsRecord {
+  static constexpr std::size_t kSize = 82;
+
+  std::int16_t maxPlayers = 0;
+  std::int16_t initialGold = 0;
+  std::int16_t brigandsPerManAtArms = 0;
+  std::int16_t brigandsPerSpace = 0;
+  std::int16_t brigandsOnMap = 0;
+  std::int16_t extraNumber = 0;
+  std::int16_t treacheryPerDay = 0;
+  std::int16_t manAtArmsCost = 0;
+  std::int16_t keepAttacksPerDay = 0;
+  std::int16_t duelsPerDay = 0;
+  std::int16_t initialSwordsmanship = 0;
+  std::int16_t initialLeadership = 0;
+  std::int16_t initialReputation = 0;
+  std::int32_t initialPeasants = 0;
+  std::int32_t initialMenAtArms = 0;
+  std::int32_t initialWheat = 0;
+  ShortString extraText;  // capacity 42
+  std::uint8_t extraFlag = 0;
+
+  [[nodiscard]] RecordBytes<kSize> toBytes() const;
+};
+
+[[nodiscard]] SettingsRecord makeDefaultSettings();
+
+// One editable setting: the field it fills, its prompt and its range.
+struct SettingParameter {
+  std::string_view field;   // the field's name, for messages
+  std::string_view prompt;  // written exactly as it stands
+  std::int16_t minimum;
+  std::int16_t maximum;
+  // Stores an accepted answer; a 32-bit field is widened with its sign.
+  void (*store)(SettingsRecord& record, std::int16_t value);
+};
+
+// The fifteen editable settings in the order the editor asks them.
+[[nodiscard]] const std::array<SettingParameter, 15>& settingsParameters();
+
+}  // namespace duke

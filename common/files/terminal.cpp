@@ -1,0 +1,121 @@
+#include "files/terminal.hpp"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "files/cp437.hpp"
+
+namespace duke {
+
+void appendGlyph(std::string& out, std::uint8_t code, bool unicode) {
+  if (unicode) {
+    appendUtf8(out, cp437ToUnicode(code));
+  } else {
+    out += cp437ToAscii(code);
+  }
+}
+
+void writeFully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the display is gone; the program goes on without it
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void TerminalSink::glyph(std::uint8_t code) {
+  appendGlyph(pending_, code, unicode_);
+  atColumnOne_ = false;
+}
+
+void TerminalSink::carriageReturn() {
+  pending_ += '\r';
+  atColumnOne_ = true;
+}
+
+void TerminalSink::lineFeed() {
+  // In column 1 a plain LF is right with or without the terminal's ONLCR.
+  pending_ += atColumnOne_ ? "\n" : "\x1b" "D";
+}
+
+void TerminalSink::backspace() {
+  pending_ += '\b';
+  atColumnOne_ = false;
+}
+
+void TerminalSink::bell() { pending_ += '\a'; }
+
+void TerminalSink::clear() {
+  pending_ += "\x1b[H\x1b[2J";
+  atColumnOne_ = true;
+}
+
+void TerminalSink::moveCursor(int column, int row) {
+  char sequence[32];
+  std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, column);
+  pending_ += sequence;
+  atColumnOne_ = column == 1;
+}
+
+void TerminalSink::clearToLineEnd() { pending_ += "\x1b[K"; }
+
+void TerminalSink::flush() {
+  if (pending_.empty()) return;
+  writeFully(fd_, pending_);
+  pending_.clear();
+}
+
+void PlainSink::glyph(std::uint8_t code) { appendGlyph(pending_, code, unicode_); }
+
+void PlainSink::flush() {
+  if (pending_.empty()) return;
+  writeFully(fd_, pending_);
+  pending_.clear();
+}
+
+bool Terminal::open() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  if (tcgetattr(fd, &found_) != 0) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  struct winsize size {};
+  if (ioctl(fd_, TIOCGWINSZ, &size) == 0) {
+    // A terminal that reports no size is taken as the standard 80 x 25.
+    if (size.ws_col > 0) columns_ = size.ws_col;
+    if (size.ws_row > 0) rows_ = size.ws_row;
+  }
+  return true;
+}
+
+void Terminal::enterProgramMode() {
+  if (fd_ < 0) return;
+  struct termios mode = found_;
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOCTL | IEXTEN);
+  mode.c_lflag |= ISIG | NOFLSH;  // type-ahead is dropped by the program itself
+  mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  // Only the interrupt character stays a signal: Ctrl-Z and Ctrl-\ arrive as keys.
+  mode.c_cc[VQUIT] = _POSIX_VDISABLE;
+  mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+  saved_ = true;
+  tcsetattr(fd_, TCSANOW, &mode);
+}
+
+void Terminal::restore() const {
+  if (fd_ >= 0 && saved_) tcsetattr(fd_, TCSANOW, &found_);
+}
+
+void Terminal::discardTypeAhead() const {
+  if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+}
+
+}  // namespace duke

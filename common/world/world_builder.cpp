@@ -1,0 +1,65 @@
+#include "world/world_builder.hpp"
+
+#include "files/country_record.hpp"
+#include "files/date.hpp"
+#include "files/general_record.hpp"
+#include "files/map_cell.hpp"
+#include "files/message_record.hpp"
+#include "files/news_log.hpp"
+#include "files/record_file.hpp"
+#include "files/run_error.hpp"
+#include "files/screen.hpp"
+#include "files/text_file.hpp"
+
+namespace duke {
+
+void buildWorld(Screen& screen, WorldBuildVariant variant) {
+  const bool initializer = variant == WorldBuildVariant::initializer;
+  screen.writeLine();
+  screen.writeLine("Please hold.......Initializing Files.....");
+
+  RecordFile players;
+  check(players.create(kPlayerFileName, kPlayerRecordSize));
+  check(players.close());
+
+  // Both files exist, empty, before the first country is written.
+  RecordFile countries;
+  check(countries.create(kCountryFileName, CountryRecord::kSize));
+  RecordFile messages;
+  check(messages.create(kMessageFileName, MessageRecord::kSize));
+  CountryTable countryTable;
+  for (std::int16_t number = 1; number <= kCountryCount; ++number) {
+    countryTable[number] = makeCountryRecord(number);
+    check(countries.writeRecord(countryTable[number].toBytes()));
+  }
+  check(countries.close());
+  for (int i = 0; i < kMessageCount; ++i) check(messages.writeRecord(makeMessageRecord().toBytes()));
+  check(messages.close());
+
+  buildMap(countryTable);
+
+  RecordFile general;
+  check(general.create(kGeneralFileName, GeneralRecord::kSize));
+  check(general.writeRecord(makeGeneralRecord().toBytes()));
+  check(general.close());
+
+  if (initializer) {
+    screen.writeLine();
+    screen.writeLine();
+  }
+
+  TextFile news;
+  check(news.create(kNewsFileName));
+  const CalendarDate today = currentDate();
+  check(writeNewsBanner(news, today));
+  check(news.flush());
+  screen.writeLine("DUKEDOMSTRIFE GAME INITIALIZED");
+  if (initializer) {
+    screen.writeLine();
+    screen.writeLine();
+    screen.writeLine();
+  }
+  check(news.close());
+}
+
+}  // namespace duke
