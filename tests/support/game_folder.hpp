@@ -1,0 +1,167 @@
+// Test helpers: a scratch game folder and headless runs of the programs.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace duke::testing {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes hexBytes(std::string_view hex) {  // "01 0A ff" -> bytes
+  Bytes out;
+  std::size_t i = 0;
+  while (i < hex.size()) {
+    if (hex[i] == ' ') {
+      ++i;
+      continue;
+    }
+    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    i += 2;
+  }
+  return out;
+}
+
+// A fresh temporary directory, removed with everything in it at the end.
+class GameFolder {
+ public:
+  GameFolder() {
+    std::string pattern = (fs::temp_directory_path() / "dukegame.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+  }
+  ~GameFolder() {
+    std::error_code ec;
+    if (std::system(("chattr -R -i '" + path_.string() + "' 2>/dev/null").c_str()) != 0) {
+    }
+    fs::remove_all(path_, ec);
+  }
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  [[nodiscard]] const fs::path& path() const { return path_; }
+  [[nodiscard]] fs::path operator/(const std::string& name) const { return path_ / name; }
+  void put(const std::string& name, std::string_view bytes) const { writeBytes(path_ / name, bytes); }
+  [[nodiscard]] Bytes get(const std::string& name) const { return readBytes(path_ / name); }
+  [[nodiscard]] bool has(const std::string& name) const { return fs::exists(path_ / name); }
+  void putBundledMap() const { fs::copy_file(BUNDLED_MAP_PATH, path_ / "MAPDATA.DAT"); }
+
+ private:
+  fs::path path_;
+};
+
+struct RunResult {
+  int exitCode = -1;  // 128 + signal when killed
+  std::string out;    // standard output
+  std::string err;    // standard error
+};
+
+struct RunOptions {
+  std::vector<std::string> args;             // after the program's name
+  std::optional<std::string> input;          // standard input; /dev/null when absent
+  std::function<void()> inChild;             // after fork, in the folder, before exec
+  std::vector<std::string> env = {"LC_ALL=C.UTF-8"};
+};
+
+// Runs a program in the folder with no controlling terminal (its own
+// session), standard output and error captured apart.
+inline RunResult runHeadless(const std::string& program, const fs::path& folder,
+                             const RunOptions& options = {}) {
+  int out[2], err[2], in[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe");
+  }
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    setsid();  // no controlling terminal: /dev/tty gives ENXIO
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    if (options.input) {
+      dup2(in[0], 0);
+    } else {
+      const int null = open("/dev/null", O_RDONLY);
+      dup2(null, 0);
+    }
+    close_range(3, ~0U, 0);
+    signal(SIGXFSZ, SIG_IGN);
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    if (options.inChild) options.inChild();
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), options.args.begin(), options.args.end());
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    for (const auto& e : options.env) putenv(const_cast<char*>(e.c_str()));
+    execv(program.c_str(), args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  close(in[0]);
+  RunResult result;
+  std::string_view toSend = options.input ? std::string_view(*options.input) : std::string_view();
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+  if (toSend.empty()) {
+    close(in[1]);
+    in[1] = -1;
+  }
+  bool outOpen = true, errOpen = true;
+  while (outOpen || errOpen) {
+    struct pollfd p[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+    if (poll(p, in[1] >= 0 ? 3 : 2, -1) < 0) continue;
+    char buf[65536];
+    if (outOpen && (p[0].revents & (POLLIN | POLLHUP))) {
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n > 0) result.out.append(buf, static_cast<std::size_t>(n)); else outOpen = false;
+    }
+    if (errOpen && (p[1].revents & (POLLIN | POLLHUP))) {
+      const ssize_t n = read(err[0], buf, sizeof buf);
+      if (n > 0) result.err.append(buf, static_cast<std::size_t>(n)); else errOpen = false;
+    }
+    if (in[1] >= 0 && (p[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      const ssize_t n = write(in[1], toSend.data(), toSend.size());
+      if (n > 0) toSend.remove_prefix(static_cast<std::size_t>(n));
+      if (n < 0 && errno != EAGAIN) toSend = {};
+      if (toSend.empty()) {
+        close(in[1]);
+        in[1] = -1;
+      }
+    }
+  }
+  if (in[1] >= 0) close(in[1]);
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace duke::testing

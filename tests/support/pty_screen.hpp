@@ -1,0 +1,273 @@
+// Test harness: runs a program on a pseudo-terminal of R x C and emulates
+// the terminal with libvterm, in process, to read the screen back.
+//
+// Determinism without sleeps:
+//  * Output side: a non-blocking read() on the master that returns EAGAIN
+//    first runs tty_buffer_flush_work() in n_tty_read (Linux), so "read until
+//    EAGAIN" really collects everything the child wrote before that moment.
+//    (poll() alone does NOT flush the pty's flip buffer.)
+//  * Input side: the child counts as "waiting for a key" when it is asleep in
+//    read(2) on its terminal (/proc/PID/syscall starts with "0 0x<fd>" and
+//    /proc/PID/fd/<fd> is our slave) AND its rchar (/proc/PID/io) has grown
+//    by every byte we sent since the last idle point, so input still sitting
+//    in the kernel's flip buffer cannot be mistaken for idleness.
+//  Deadlines only bound a failing test; a passing test never waits for one.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class PtyScreen {
+ public:
+  PtyScreen(int rows, int cols) : rows_(rows), cols_(cols) {
+    vt_ = vterm_new(rows, cols);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+    state_ = vterm_obtain_state(vt_);
+    // Terminal replies (e.g. the answer to ESC[6n) go back to the program.
+    vterm_output_set_callback(vt_, &PtyScreen::OnOutput, this);
+  }
+  ~PtyScreen() {
+    if (pid_ > 0 && !exited_) { kill(pid_, SIGKILL); waitpid(pid_, nullptr, 0); }
+    if (master_ >= 0) close(master_);
+    if (stdout_fd_ >= 0) close(stdout_fd_);
+    vterm_free(vt_);
+  }
+
+  // Pre-exec hook: runs in the child (after forkpty, before execv): set
+  // rlimits, drop capabilities, unshare a mount namespace, mount ...
+  std::function<void()> before_exec;
+  // When true, the program's standard output is a pipe read by Stdout(),
+  // apart from the terminal, like "DUKEINIT > out.txt" on the console.
+  bool capture_stdout = true;
+  // The child's LC_ALL: a UTF-8 locale unless a test asks for another.
+  std::string locale = "C.UTF-8";
+  // Everything the terminal received, byte for byte.
+  const std::string& Received() const { return received_; }
+
+  void Spawn(const std::vector<std::string>& argv, const char* cwd = nullptr) {
+    int out[2] = {-1, -1};
+    if (capture_stdout && pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    struct winsize ws = {};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(cols_);
+    char name[128];
+    {  // a fresh pty's own defaults, given to the program's terminal explicitly
+      int m = -1, sl = -1;
+      if (openpty(&m, &sl, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+      tcgetattr(sl, &initial_);
+      close(m);
+      close(sl);
+    }
+    pid_ = forkpty(&master_, name, &initial_, &ws);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+      if (capture_stdout) dup2(out[1], 1);   // dup2 clears O_CLOEXEC on fd 1
+      close_range(3, ~0U, 0);                // no inherited fds: fd numbers and EMFILE stay predictable
+      signal(SIGXFSZ, SIG_IGN);              // inherited by exec: EFBIG instead of death past RLIMIT_FSIZE
+      if (cwd && chdir(cwd) != 0) _exit(127);
+      if (before_exec) before_exec();
+      std::vector<char*> args;
+      for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      setenv("TERM", "xterm", 1);
+      setenv("LC_ALL", locale.c_str(), 1);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    slave_name_ = name;
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    if (capture_stdout) {
+      close(out[1]);
+      stdout_fd_ = out[0];
+      fcntl(stdout_fd_, F_SETFL, fcntl(stdout_fd_, F_GETFL) | O_NONBLOCK);
+    }
+  }
+  // Everything the program wrote to standard output so far.
+  const std::string& Stdout() { DrainStdout(); return stdout_; }
+
+  // Keys typed by the "user".
+  void Send(const std::string& bytes) { WriteMaster(bytes.data(), bytes.size()); }
+  // The interrupt key: SIGINT to the terminal's foreground process group.
+  void Interrupt() { ioctl(master_, TIOCSIG, SIGINT); }
+  // A signal straight to the program (SIGTERM, SIGHUP, ...).
+  void Signal(int sig) { kill(pid_, sig); }
+  // The settings the terminal had when the program started: compare with
+  // Termios() after it ends.
+  const struct termios& InitialTermios() const { return initial_; }
+
+  // Wait until the program sleeps in read() on its terminal with all sent
+  // bytes consumed; then all its output is in the emulator. False on exit/timeout.
+  bool WaitForKeyWait(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      Pump();
+      if (CheckExited()) return false;
+      // Order matters: first see that every sent byte was read (rchar), THEN
+      // see the child asleep in read(tty) -- that read began after the input
+      // was consumed, so all output for that input was written before it.
+      unsigned long long r = Rchar();
+      long fd = BlockedReadFd();
+      if (r >= rchar_goal_ && fd >= 0 && IsOurTerminal(fd)) {
+        unsigned long long goal = rchar_goal_;
+        Pump();  // non-blocking read flushes the output flip buffer
+        // Pumping may have produced terminal replies (ESC[6n answer); then go round again.
+        if (rchar_goal_ == goal) { rchar_goal_ = r; return true; }
+      }
+      struct pollfd p = {master_, POLLIN, 0};
+      poll(&p, 1, 1);  // just a yield; correctness does not depend on it
+    }
+    return false;
+  }
+
+  // Wait for the program to end; returns its exit status (or -1 on timeout).
+  int WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!CheckExited()) {
+      if (std::chrono::steady_clock::now() >= end) return -1;
+      Pump();
+      struct pollfd p = {master_, POLLIN, 0};
+      poll(&p, 1, 1);
+    }
+    while (Pump() > 0) {}
+    DrainStdout();
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+  }
+
+  // 1-based row text (UTF-8), trailing blanks kept.
+  std::string Row(int row) const {
+    std::string s;
+    for (int c = 0; c < cols_; ++c) AppendUtf8(s, Cell(row, c + 1));
+    return s;
+  }
+  // 1-based cell: the Unicode code point shown there (' ' when empty).
+  uint32_t Cell(int row, int col) const {
+    VTermScreenCell cell;
+    VTermPos pos;
+    pos.row = row - 1;
+    pos.col = col - 1;
+    vterm_screen_get_cell(screen_, pos, &cell);
+    return cell.chars[0] ? cell.chars[0] : U' ';
+  }
+  // 1-based cursor position as the terminal has it.
+  std::pair<int, int> Cursor() const {  // {row, col}
+    VTermPos pos;
+    vterm_state_get_cursorpos(state_, &pos);
+    return {pos.row + 1, pos.col + 1};
+  }
+  pid_t pid() const { return pid_; }
+  // The terminal's line discipline settings, as the program left them
+  // (on Linux tcgetattr on the master returns the pty's termios).
+  struct termios Termios() const {
+    struct termios t = {};
+    tcgetattr(master_, &t);
+    return t;
+  }
+
+ private:
+  static void OnOutput(const char* s, size_t len, void* user) {
+    static_cast<PtyScreen*>(user)->WriteMaster(s, len);
+  }
+  void WriteMaster(const char* s, size_t n) {
+    rchar_goal_ += n;
+    while (n) {
+      ssize_t w = write(master_, s, n);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) { Pump(); continue; }
+        return;
+      }
+      s += w;
+      n -= static_cast<size_t>(w);
+    }
+  }
+  // Read everything available (non-blocking) into the emulator.
+  void DrainStdout() {
+    char buf[4096];
+    ssize_t n;
+    while (stdout_fd_ >= 0 && (n = read(stdout_fd_, buf, sizeof buf)) > 0) stdout_.append(buf, static_cast<size_t>(n));
+  }
+  ssize_t Pump() {
+    DrainStdout();  // a full stdout pipe must never block the program
+    ssize_t total = 0;
+    char buf[4096];
+    for (;;) {
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n > 0) {
+        received_.append(buf, static_cast<size_t>(n));
+        vterm_input_write(vt_, buf, static_cast<size_t>(n));
+        total += n;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      return total;  // EAGAIN, or EIO once the slave side is gone
+    }
+  }
+  bool CheckExited() {
+    if (exited_) return true;
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+    return exited_;
+  }
+  // fd of a read(2) the child is blocked in, or -1.
+  long BlockedReadFd() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
+    long nr = -1;
+    std::string fd_hex;
+    if (!(f >> nr >> fd_hex) || nr != 0) return -1;  // 0 = read on x86_64
+    return std::stol(fd_hex, nullptr, 16);
+  }
+  bool IsOurTerminal(long fd) const {
+    char target[256];
+    std::string link = "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(fd);
+    ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    if (n < 0) return false;
+    target[n] = 0;
+    return slave_name_ == target || std::strcmp(target, "/dev/tty") == 0;
+  }
+  unsigned long long Rchar() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/io");
+    std::string key;
+    unsigned long long v = 0;
+    while (f >> key >> v) if (key == "rchar:") return v;
+    return 0;
+  }
+  static void AppendUtf8(std::string& s, uint32_t c) {
+    if (c < 0x80) { s += static_cast<char>(c); }
+    else if (c < 0x800) { s += static_cast<char>(0xC0 | (c >> 6)); s += static_cast<char>(0x80 | (c & 0x3F)); }
+    else if (c < 0x10000) { s += static_cast<char>(0xE0 | (c >> 12)); s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); s += static_cast<char>(0x80 | (c & 0x3F)); }
+    else { s += static_cast<char>(0xF0 | (c >> 18)); s += static_cast<char>(0x80 | ((c >> 12) & 0x3F)); s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); s += static_cast<char>(0x80 | (c & 0x3F)); }
+  }
+
+  int rows_, cols_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermState* state_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool exited_ = false;
+  std::string slave_name_;
+  unsigned long long rchar_goal_ = 0;
+  int stdout_fd_ = -1;
+  std::string stdout_;
+  std::string received_;
+  struct termios initial_ = {};
+};
