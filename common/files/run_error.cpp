@@ -10,15 +10,15 @@
 
 namespace duke {
 
-Location Location::of(const std::source_location& where) {
+Location Location::of(const char* fileName, unsigned line) {
   // The segment is a small hash of the source file's own name (not its
   // path, so it does not change with the build directory).
-  std::string_view file = where.file_name();
+  std::string_view file = fileName;
   if (const auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
   std::uint32_t hash = 2166136261U;
   for (const char c : file) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619U;
   return Location{static_cast<std::uint16_t>(hash ^ (hash >> 16U)),
-                  static_cast<std::uint16_t>(where.line())};
+                  static_cast<std::uint16_t>(line)};
 }
 
 std::string formatErrorReport(IoResult code, Location where) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 #include "files/error_codes.hpp"
@@ -17,7 +16,9 @@ namespace duke {
 struct Location {
   std::uint16_t segment = 0;
   std::uint16_t offset = 0;
-  static Location of(const std::source_location& where);
+  // file and line of the call site, as __builtin_FILE and __builtin_LINE
+  // give them (std::source_location is not there for every compiler we use).
+  static Location of(const char* file, unsigned line);
 };
 
 // "Runtime error 005 at 1A2B:0042." followed by CR LF.
@@ -28,7 +29,8 @@ std::string formatErrorReport(IoResult code, Location where);
 [[noreturn]] void RunError(IoResult code, Location where);  // NOLINT(readability-identifier-naming)
 
 // The failure check that follows every file operation.
-inline void check(IoResult result, const std::source_location where = std::source_location::current());
+inline void check(IoResult result, const char* file = __builtin_FILE(),
+                  unsigned line = __builtin_LINE());
 
 }  // namespace duke
 
@@ -36,10 +38,10 @@ inline void check(IoResult result, const std::source_location where = std::sourc
 
 namespace duke {
 
-inline void check(IoResult result, const std::source_location where) {
+inline void check(IoResult result, const char* file, unsigned line) {
   if (result == kOk) return;
   if (result == kInterrupted) interruptStop();
-  RunError(result, Location::of(where));
+  RunError(result, Location::of(file, line));
 }
 
 }  // namespace duke
