@@ -1,0 +1,229 @@
+// Real file faults and the state of a game folder after a run, shared by the
+// fault matrix and the exit paths.
+//
+// Fixtures, as root: permission bits stop nobody, so a read-only file needs
+// the child's DAC capabilities dropped; chattr +i; mounts in a private mount
+// namespace of the test process itself (so the test sees what the program
+// left in a tmpfs); rlimits set in the child before exec.
+#pragma once
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/game_folder.hpp"
+
+namespace duke::testing {
+
+inline bool runningAsRoot() { return geteuid() == 0; }
+
+// In the child before exec: a limit on the program's resources.
+inline void limitResource(int resource, rlim_t n) {
+  const struct rlimit limit = {n, n};
+  if (setrlimit(resource, &limit) != 0) _exit(126);
+}
+
+// In the child before exec. Root regains every capability in the bounding
+// set at exec, so dropping them there is what takes them from the program;
+// 126 tells the test if they are still there.
+inline void dropFileAccessOverrides() {
+  if (!runningAsRoot()) return;  // an ordinary user has no override anyway
+  prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+  prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+  if (prctl(PR_CAPBSET_READ, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+      prctl(PR_CAPBSET_READ, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0) {
+    _exit(126);
+  }
+}
+
+// chattr +i / -i through the ioctl; false when the file system has no such flag.
+inline bool setImmutable(const fs::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+// The test process moves into a mount namespace of its own, once, so mounts
+// made for a row are seen by the test and its children and by nobody else.
+inline bool enterPrivateMounts() {
+  static const bool entered =
+      unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return entered;
+}
+
+// Mounts undone, last first, before the folder under them is removed.
+class Mounts {
+ public:
+  Mounts() = default;
+  Mounts(const Mounts&) = delete;
+  Mounts& operator=(const Mounts&) = delete;
+  ~Mounts() {
+    for (auto it = points_.rbegin(); it != points_.rend(); ++it) umount2(it->c_str(), MNT_DETACH);
+  }
+  bool tmpfs(const fs::path& at, const std::string& options) {
+    if (mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+    points_.push_back(at);
+    return true;
+  }
+  bool readOnlyBind(const fs::path& at) {
+    if (mount(at.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    points_.push_back(at);
+    return mount(nullptr, at.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+
+ private:
+  std::vector<fs::path> points_;
+};
+
+// The eight files of a game folder, in the order the programs touch them.
+struct GameFile {
+  const char* name;
+  std::size_t recordSize;  // 0 for the text files
+};
+inline constexpr std::array<GameFile, 8> kGameFiles = {{
+    {"GLOB.DAT", 82},
+    {"PLAYER.DAT", 590},
+    {"COUNTRY.DAT", 95},
+    {"MESSAGE.DAT", 653},
+    {"MAPDATA.DAT", 0},
+    {"MAP.DAT", 48},
+    {"GEN.DAT", 116},
+    {"NEWS.DAT", 0},
+}};
+
+// A small map source: digits, a blank, a short line, the end-of-data byte.
+inline constexpr std::string_view kMapSource = "1234567890\r\n 8 8\r\n\r\n555\x1a";
+
+// What an older copy of a file holds before a run: no program writes this.
+inline std::string olderCopy(const std::string& name) { return "older copy of " + name + "\r\n"; }
+
+// Fills the folder as a previous game left it: an older copy of every output
+// file and the map source.
+inline void seedOlderGame(const GameFolder& game) {
+  for (const GameFile& file : kGameFiles) {
+    const std::string name = file.name;
+    game.put(name, name == "MAPDATA.DAT" ? std::string(kMapSource) : olderCopy(name));
+  }
+}
+
+// The answers a script gives dukedit: each bracketed suggestion.
+inline const std::string kEditorAnswers =
+    "30\n1000\n1\n40\n1000\n3\n1\n3\n1\n1\n3\n100\n25\n10\n1000\n";
+
+// A file's state after a run, one letter each in a row's table:
+//   c complete (the bytes of a clean run; NEWS.DAT its four lines)
+//   0 empty    p partial: the row's count of whole records, and less than one
+//              more, all a prefix of the complete file
+//   u untouched (the older copy, or the map source, as seeded)
+//   - absent   x the fixture itself, still as it was put there
+enum class FileState : char {
+  complete = 'c',
+  empty = '0',
+  partial = 'p',
+  untouched = 'u',
+  absent = '-',
+  fixture = 'x',
+};
+
+// The files of one clean run of a program, to compare with.
+using GameBytes = std::map<std::string, Bytes>;
+
+inline GameBytes readGame(const GameFolder& game) {
+  GameBytes bytes;
+  for (const GameFile& file : kGameFiles) {
+    if (fs::is_regular_file(game / file.name)) bytes[file.name] = game.get(file.name);
+  }
+  return bytes;
+}
+
+inline bool isNewsLog(const Bytes& news) {
+  const std::string text(news.begin(), news.end());
+  const std::string stars(51, '*');
+  const std::string head = stars + "\r\n*********  GAME INITIALIZED ON ";
+  const std::string tail = "  *********\r\n" + stars + "\r\n\r\n";
+  return text.size() >= 160 && text.size() <= 162 && text.compare(0, head.size(), head) == 0 &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Describes how one file differs from the expected state; empty when it
+// matches.
+inline std::string checkFileState(const GameFolder& game, const GameFile& file, FileState want,
+                                  std::size_t records, const GameBytes& complete,
+                                  fs::file_type fixtureType) {
+  const fs::path path = game / file.name;
+  const std::string name = file.name;
+  const fs::file_status status = fs::symlink_status(path);
+  const bool regular = fs::is_regular_file(status);
+  const Bytes bytes = regular ? game.get(name) : Bytes();
+  const std::string text(bytes.begin(), bytes.end());
+  const auto found = [&] {
+    if (!fs::exists(status)) return std::string("absent");
+    if (!regular) return std::string("not a regular file");
+    return std::to_string(bytes.size()) + " bytes";
+  };
+  switch (want) {
+    case FileState::absent:
+      return fs::exists(status) ? name + " exists" : "";
+    case FileState::fixture:
+      return status.type() == fixtureType ? "" : name + " is no longer the fixture";
+    case FileState::untouched: {
+      const std::string seeded = name == "MAPDATA.DAT" ? std::string(kMapSource) : olderCopy(name);
+      return regular && text == seeded ? "" : name + " was touched: " + found();
+    }
+    case FileState::empty:
+      return regular && bytes.empty() ? "" : name + " should be empty: " + found();
+    case FileState::complete: {
+      if (!regular) return name + " should be complete: " + found();
+      if (name == "NEWS.DAT") return isNewsLog(bytes) ? "" : name + " is not the news log";
+      return bytes == complete.at(name) ? "" : name + " differs from a clean run: " + found();
+    }
+    case FileState::partial: {
+      const Bytes& whole = complete.at(name);
+      const bool prefix = regular && bytes.size() <= whole.size() &&
+                          std::equal(bytes.begin(), bytes.end(), whole.begin());
+      const std::size_t size = file.recordSize;
+      if (prefix && bytes.size() >= records * size && bytes.size() < (records + 1) * size) {
+        return "";
+      }
+      return name + " should hold " + std::to_string(records) +
+             " whole records of a clean run: " + found();
+    }
+  }
+  return "bad state";
+}
+
+// Runs a program in a fresh folder with only the map source: its files as a
+// clean run leaves them.
+inline GameBytes cleanRun(const std::string& program, const std::optional<std::string>& input) {
+  GameFolder game;
+  game.put("MAPDATA.DAT", std::string(kMapSource));
+  RunOptions options;
+  options.input = input;
+  const RunResult run = runHeadless(program, game.path(), options);
+  if (run.exitCode != 0) throw std::runtime_error("a clean run of " + program + " failed");
+  return readGame(game);
+}
+
+}  // namespace duke::testing

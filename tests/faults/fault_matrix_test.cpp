@@ -1,0 +1,254 @@
+// Every file operation of both programs made to fail for real, one row each:
+// the exit code, the one report line on standard output, and what each of
+// the eight files holds afterwards. A failure stops the run at once: the
+// files of earlier steps are complete, the failing file keeps what was
+// written before, and later files keep their older copies.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <functional>
+#include <optional>
+#include <regex>
+
+#include "faults/fault_fixtures.hpp"
+#include "support/pty_screen.hpp"
+
+namespace {
+
+using namespace duke::testing;
+
+enum class Program { init, edit };
+
+// The folder of one row: the game files and any mounts over it.
+struct RowFolder {
+  GameFolder game;
+  Mounts mounts;  // undone before the folder is removed
+};
+
+struct FaultRow {
+  const char* name;
+  Program program;
+  int code;
+  // One letter per file: GLOB PLAYER COUNTRY MESSAGE MAPDATA MAP GEN NEWS
+  // (the legend is at FileState).
+  const char* files;
+  std::size_t records = 0;  // whole records in the 'p' file
+  // In the test process, after the older game is seeded.
+  std::function<void(RowFolder&)> prepare = nullptr;
+  // In the child, in the folder, before exec.
+  std::function<void(const fs::path& folder)> inChild = nullptr;
+  // Run on a terminal (which the program holds open) instead of headless.
+  bool onTerminal = false;
+};
+
+void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
+
+// Fixtures made in the test process.
+auto directoryOf(const char* name) {
+  return [name](RowFolder& folder) {
+    fs::remove(folder.game / name);
+    fs::create_directory(folder.game / name);
+  };
+}
+auto symlinkOf(const char* name, const char* target) {
+  return [name, target](RowFolder& folder) {
+    fs::remove(folder.game / name);
+    fs::create_symlink(target, folder.game / name);
+  };
+}
+auto modeOf(const char* name, fs::perms mode) {
+  return [name, mode](RowFolder& folder) { fs::permissions(folder.game / name, mode); };
+}
+auto immutable(const char* name) {
+  return [name](RowFolder& folder) {
+    if (!runningAsRoot()) GTEST_SKIP() << "chattr +i needs root";
+    if (!setImmutable(folder.game / name, true)) GTEST_SKIP() << "no immutable flag here";
+  };
+}
+auto removed(const char* name) {
+  return [name](RowFolder& folder) { fs::remove(folder.game / name); };
+}
+auto socketOf(const char* name) {
+  return [name](RowFolder& folder) {
+    const GameFolder& game = folder.game;
+    fs::remove(game / name);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string path = (game / name).string();
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);  // the socket's name stays; nobody listens
+  };
+}
+
+// The folder re-mounted read-only: every create fails with EROFS.
+void readOnlyMount(RowFolder& folder) {
+  if (!runningAsRoot()) GTEST_SKIP() << "mounting needs root";
+  ASSERT_TRUE(enterPrivateMounts()) << "unshare(CLONE_NEWNS): " << strerror(errno);
+  ASSERT_TRUE(folder.mounts.readOnlyBind(folder.game.path())) << strerror(errno);
+}
+// A tmpfs of the given size over the folder, the older game seeded into it,
+// perhaps without one older copy.
+auto tinyDisk(const char* size, const char* noOlderCopy = nullptr) {
+  return [size, noOlderCopy](RowFolder& folder) {
+    if (!runningAsRoot()) GTEST_SKIP() << "mounting needs root";
+    ASSERT_TRUE(enterPrivateMounts()) << "unshare(CLONE_NEWNS): " << strerror(errno);
+    ASSERT_TRUE(folder.mounts.tmpfs(folder.game.path(), std::string("size=") + size))
+        << strerror(errno);
+    seedOlderGame(folder.game);
+    if (noOlderCopy != nullptr) fs::remove(folder.game / noOlderCopy);
+  };
+}
+
+// Limits in the child.
+auto fileSizeLimit(rlim_t bytes) {
+  return [bytes](const fs::path&) { limitResource(RLIMIT_FSIZE, bytes); };
+}
+auto openFileLimit(rlim_t descriptors) {
+  return [descriptors](const fs::path&) { limitResource(RLIMIT_NOFILE, descriptors); };
+}
+void withoutFileAccessOverrides(const fs::path&) { dropFileAccessOverrides(); }
+// The program's current directory is removed under it.
+void inRemovedDirectory(const fs::path& folder) {
+  const fs::path gone = folder / "gone";
+  if (mkdir(gone.c_str(), 0755) != 0 || chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0) {
+    _exit(126);
+  }
+}
+
+constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+// Sizes of the files a run writes: GLOB 82, COUNTRY 10 x 95 = 950,
+// MESSAGE 20 x 653 = 13 060, MAP 616 x 48 = 29 568, GEN 116, NEWS 160-162.
+// A size limit hits the first file that grows past it; a tmpfs counts whole
+// 4 KiB pages, one for each small file (the map source and older copies too).
+// clang-format off
+const FaultRow kRows[] = {
+    // GLOB.DAT: dukeinit writes it before anything else; dukedit creates it
+    // after clearing the screen and writes it after the fifteenth answer.
+    {"InitGlobIsADirectory", Program::init, 5, "xuuuuuuu", 0, directoryOf("GLOB.DAT")},
+    {"EditGlobIsADirectory", Program::edit, 5, "xuuuuuuu", 0, directoryOf("GLOB.DAT")},
+    {"InitGlobReadOnlyWithoutOverride", Program::init, 5, "uuuuuuuu", 0,
+     modeOf("GLOB.DAT", kReadOnly), withoutFileAccessOverrides},
+    {"EditGlobReadOnlyWithoutOverride", Program::edit, 5, "uuuuuuuu", 0,
+     modeOf("GLOB.DAT", kReadOnly), withoutFileAccessOverrides},
+    {"InitGlobImmutable", Program::init, 5, "uuuuuuuu", 0, immutable("GLOB.DAT")},
+    {"EditGlobImmutable", Program::edit, 5, "uuuuuuuu", 0, immutable("GLOB.DAT")},
+    {"InitReadOnlyMount", Program::init, 5, "uuuuuuuu", 0, readOnlyMount},
+    {"EditReadOnlyMount", Program::edit, 5, "uuuuuuuu", 0, readOnlyMount},
+    {"InitCurrentDirectoryRemoved", Program::init, 3, "uuuuuuuu", 0, nullptr, inRemovedDirectory},
+    {"EditCurrentDirectoryRemoved", Program::edit, 3, "uuuuuuuu", 0, nullptr, inRemovedDirectory},
+    {"InitGlobDanglingSymlink", Program::init, 3, "xuuuuuuu", 0,
+     symlinkOf("GLOB.DAT", "no-such-folder/GLOB.DAT")},
+    // Standard input, output and error take descriptors 0 to 2 and the
+    // terminal 3. (Headless, the loader itself needs the descriptor that
+    // GLOB.DAT would get.)
+    {"InitNoDescriptorForGlob", Program::init, 4, "uuuuuuuu", 0, nullptr, openFileLimit(4), true},
+    {"EditNoDescriptorForGlob", Program::edit, 4, "uuuuuuuu", 0, nullptr, openFileLimit(4), true},
+    {"InitGlobWriteDiskFull", Program::init, 101, "xuuuuuuu", 0, symlinkOf("GLOB.DAT", "/dev/full")},
+    {"EditGlobWriteDiskFull", Program::edit, 101, "xuuuuuuu", 0, symlinkOf("GLOB.DAT", "/dev/full")},
+    {"InitGlobWriteCutShort", Program::init, 101, "puuuuuuu", 0, nullptr, fileSizeLimit(40)},
+    {"EditGlobWriteCutShort", Program::edit, 101, "puuuuuuu", 0, nullptr, fileSizeLimit(40)},
+
+    // The world builder, in its order.
+    {"PlayerIsADirectory", Program::init, 5, "cxuuuuuu", 0, directoryOf("PLAYER.DAT")},
+    {"CountryIsADirectory", Program::init, 5, "ccxuuuuu", 0, directoryOf("COUNTRY.DAT")},
+    {"CountryImmutable", Program::init, 5, "ccuuuuuu", 0, immutable("COUNTRY.DAT")},
+    {"MessageIsADirectory", Program::init, 5, "cc0xuuuu", 0, directoryOf("MESSAGE.DAT")},
+    // Headless, COUNTRY.DAT holds descriptor 3 while MESSAGE.DAT is created.
+    {"NoDescriptorForMessage", Program::init, 4, "cc0uuuuu", 0, nullptr, openFileLimit(4)},
+    // 500 bytes: five countries and 25 bytes of the sixth.
+    {"CountryWriteCutShort", Program::init, 101, "ccp0uuuu", 5, nullptr, fileSizeLimit(500)},
+    {"EditCountryWriteCutShort", Program::edit, 101, "ccp0uuuu", 5, nullptr, fileSizeLimit(500)},
+    // Exactly three messages: the fourth write is refused whole (EFBIG).
+    {"MessageWriteAtLimit", Program::init, 101, "cccpuuuu", 3, nullptr, fileSizeLimit(3 * 653)},
+    {"MapIsADirectory", Program::init, 5, "ccccuxuu", 0, directoryOf("MAP.DAT")},
+    {"EditMapIsADirectory", Program::edit, 5, "ccccuxuu", 0, directoryOf("MAP.DAT")},
+    {"MapSourceMissing", Program::init, 2, "cccc-0uu", 0, removed("MAPDATA.DAT")},
+    {"EditMapSourceMissing", Program::edit, 2, "cccc-0uu", 0, removed("MAPDATA.DAT")},
+    {"MapSourceUnreadable", Program::init, 5, "ccccu0uu", 0, modeOf("MAPDATA.DAT", fs::perms::none),
+     withoutFileAccessOverrides},
+    // A socket cannot be opened (ENXIO): a device that is not ready.
+    {"MapSourceIsASocket", Program::init, 152, "ccccx0uu", 0, socketOf("MAPDATA.DAT")},
+    // A directory opens for reading; its first read fails (EISDIR).
+    {"MapSourceReadFails", Program::init, 5, "ccccx0uu", 0, directoryOf("MAPDATA.DAT")},
+    // 20 000 bytes: 416 cells and 32 bytes of the next.
+    {"MapWriteCutShort", Program::init, 101, "ccccupuu", 416, nullptr, fileSizeLimit(20000)},
+    // Pages before the map: source, GLOB, COUNTRY, 4 MESSAGE, older GEN and
+    // NEWS = 9 of 12; MAP.DAT gets 3 pages, 256 cells exactly.
+    {"MapWriteFillsTheDisk", Program::init, 101, "ccccupuu", 256, tinyDisk("48k")},
+    {"MapWriteDiskFull", Program::init, 101, "ccccuxuu", 0, symlinkOf("MAP.DAT", "/dev/full")},
+    {"GenIsADirectory", Program::init, 5, "ccccucxu", 0, directoryOf("GEN.DAT")},
+    // Creating a file frees the pages of its older copy, so the file that is
+    // to find the disk full has none. Source, GLOB, COUNTRY, 4 MESSAGE, 8 MAP
+    // and the older NEWS take all 16 pages.
+    {"GenWriteFillsTheDisk", Program::init, 101, "ccccuc0u", 0, tinyDisk("64k", "GEN.DAT")},
+    {"NewsIsADirectory", Program::init, 5, "ccccuccx", 0, directoryOf("NEWS.DAT")},
+    {"NewsImmutable", Program::init, 5, "ccccuccu", 0, immutable("NEWS.DAT")},
+    // The first 128 bytes of the banner reach the file as the buffer fills.
+    {"NewsWriteDiskFull", Program::init, 101, "ccccuccx", 0, symlinkOf("NEWS.DAT", "/dev/full")},
+    {"EditNewsWriteDiskFull", Program::edit, 101, "ccccuccx", 0,
+     symlinkOf("NEWS.DAT", "/dev/full")},
+    // The 16 pages as above, with GEN in place of the older NEWS.
+    {"NewsWriteFillsTheDisk", Program::init, 101, "ccccucc0", 0, tinyDisk("64k", "NEWS.DAT")},
+};
+// clang-format on
+
+const GameBytes& completeFiles(Program program) {
+  static const GameBytes init = cleanRun(DUKEINIT_PATH, std::nullopt);
+  static const GameBytes edit = cleanRun(DUKEDIT_PATH, kEditorAnswers);
+  return program == Program::init ? init : edit;
+}
+
+class FaultMatrix : public ::testing::TestWithParam<FaultRow> {};
+
+TEST_P(FaultMatrix, StopsWithTheCodeAndLeavesEachFileAsItWas) {
+  const FaultRow& row = GetParam();
+  const GameBytes& complete = completeFiles(row.program);
+
+  RowFolder folder;
+  const GameFolder& game = folder.game;
+  seedOlderGame(game);
+  if (row.prepare) row.prepare(folder);
+  if (IsSkipped() || HasFatalFailure()) return;
+  std::array<fs::file_type, kGameFiles.size()> fixtureTypes{};
+  for (std::size_t i = 0; i < kGameFiles.size(); ++i) {
+    fixtureTypes[i] = fs::symlink_status(game / kGameFiles[i].name).type();
+  }
+
+  const std::string program = row.program == Program::init ? DUKEINIT_PATH : DUKEDIT_PATH;
+  RunResult run;
+  if (row.onTerminal) {
+    PtyScreen terminal(25, 80);
+    if (row.inChild) terminal.before_exec = [&row, path = game.path()] { row.inChild(path); };
+    terminal.Spawn({program}, game.path().c_str());
+    run.exitCode = terminal.WaitForExit();
+    run.out = terminal.Stdout();
+  } else {
+    RunOptions options;
+    if (row.program == Program::edit) options.input = kEditorAnswers;
+    if (row.inChild) options.inChild = [&row, path = game.path()] { row.inChild(path); };
+    run = runHeadless(program, game.path(), options);
+  }
+
+  EXPECT_EQ(run.exitCode, row.code) << run.err;
+  char pattern[64];
+  std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n",
+                row.code);
+  EXPECT_TRUE(std::regex_match(run.out, std::regex(pattern)))
+      << "standard output: " << ::testing::PrintToString(run.out);
+  ASSERT_EQ(std::string_view(row.files).size(), kGameFiles.size());
+  for (std::size_t i = 0; i < kGameFiles.size(); ++i) {
+    const std::string problem = checkFileState(game, kGameFiles[i], FileState(row.files[i]),
+                                               row.records, complete, fixtureTypes[i]);
+    EXPECT_EQ(problem, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, FaultMatrix, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
