@@ -1,0 +1,128 @@
+#include "map_view.hpp"
+
+#include <cstdio>
+
+#include "files/terminal.hpp"
+#include "files/text_file.hpp"
+
+namespace duke::view {
+
+namespace {
+
+constexpr const char* kReset = "\x1b[0m";
+
+// The classic text palette numbers its colours blue, green, cyan, red in
+// the low bits; ANSI numbers them red, green, yellow, blue.
+constexpr std::array<int, 8> kAnsiForClassic = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace
+
+bool readMapSourceRows(const std::string& path, MapRows& rows, std::string& error) {
+  if (!isRegularFile(path)) {
+    Bytes unused;
+    if (!readWholeFile(path, unused, error)) return false;
+  }
+  TextFile source;
+  IoResult result = source.openForReading(path.c_str());
+  for (std::string& row : rows) {
+    if (result != kOk) break;
+    result = source.readLine(kMapColumns, row);
+  }
+  if (result == kOk) result = source.close();
+  if (result != kOk) {
+    error = "read failure, code " + std::to_string(result);
+    return false;
+  }
+  return true;
+}
+
+MapGrid gridFromSource(const MapRows& rows, const CountryTable& countries) {
+  MapGrid grid;
+  for (int row = 1; row <= kMapRows; ++row) {
+    for (int column = 1; column <= kMapColumns; ++column) {
+      grid.cells.at(static_cast<std::size_t>(kMapColumns * (row - 1) + (column - 1))) =
+          makeMapCell(column, row, rows.at(static_cast<std::size_t>(row - 1)), countries);
+    }
+  }
+  return grid;
+}
+
+MapGrid gridFromMapFile(const Bytes& bytes) {
+  MapGrid grid;
+  const std::size_t count = std::min(grid.cells.size(), bytes.size() / MapCell::kSize);
+  for (std::size_t i = 0; i < count; ++i) grid.cells[i] = decodeMapCell(&bytes[i * MapCell::kSize]);
+  grid.cellsPresent = static_cast<int>(count);
+  return grid;
+}
+
+const char* colourName(int code) {
+  static constexpr std::array<const char*, 16> kNames = {
+      "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+      "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+      "light red", "light magenta", "yellow",    "white"};
+  return code >= 0 && code < 16 ? kNames.at(static_cast<std::size_t>(code)) : "no colour";
+}
+
+std::string colourSequence(int code) {
+  if (code < 0 || code > 15) return "\x1b[39m";
+  const int ansi = kAnsiForClassic.at(static_cast<std::size_t>(code & 7));
+  return "\x1b[" + std::to_string(((code & 8) != 0 ? 90 : 30) + ansi) + "m";
+}
+
+std::string drawMap(const std::string& title, const MapGrid& grid, const CountryTable& countries,
+                    const DrawOptions& options) {
+  std::string out = title + "\n\n";
+  out += "             1         2         3         4\n";
+  out += "    ";
+  for (int column = 1; column <= kMapColumns; ++column) out += static_cast<char>('0' + column % 10);
+  out += "\n";
+  for (int row = 1; row <= kMapRows; ++row) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%3d ", row);
+    out += number;
+    int shown = -1;
+    for (int column = 1; column <= kMapColumns; ++column) {
+      const int index = kMapColumns * (row - 1) + (column - 1);
+      if (index >= grid.cellsPresent) break;
+      const MapCell& cell = grid.at(column, row);
+      if (options.colour && cell.displayCode != shown) {
+        out += colourSequence(cell.displayCode);
+        shown = cell.displayCode;
+      }
+      if (cell.symbol.empty()) {
+        out += ' ';
+      } else {
+        appendGlyph(out, static_cast<std::uint8_t>(cell.symbol.text()[0]), options.unicode);
+      }
+    }
+    if (options.colour) out += kReset;
+    out += "\n";
+  }
+  if (grid.cellsPresent < kMapColumns * kMapRows) {
+    out += "    (the map file ends after " + std::to_string(grid.cellsPresent) + " of " +
+           std::to_string(kMapColumns * kMapRows) + " cells)\n";
+  }
+
+  out += "\n    ^ a country's cell    @ the central cell (22, 7)\n";
+  // Two columns: countries 1 to 5 on the left, 6 to 10 on the right.
+  for (int line = 1; line <= 5; ++line) {
+    out += "   ";
+    for (const int n : {line, line + 5}) {
+      const CountryRecord& country = countries[n];
+      const int code = displayCodeOf(n);
+      char entry[64];
+      std::snprintf(entry, sizeof entry, "%2d %-11s", n, trimmedName(country).c_str());
+      if (options.colour) out += colourSequence(code);
+      out += entry;
+      if (options.colour) out += kReset;
+      std::snprintf(entry, sizeof entry, " %-11s (%2d,%2d)", colourName(code), country.mapColumn,
+                    country.mapRow);
+      out += entry;
+      if (n == line) out += "   ";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace duke::view

@@ -1,0 +1,301 @@
+#include "show.hpp"
+
+#include <cstdio>
+#include <variant>
+
+#include "files/terminal.hpp"
+#include "map_view.hpp"
+
+namespace duke::view {
+
+namespace {
+
+// A field's value: a number, a text, or a list of either.
+struct Value {
+  std::variant<std::int64_t, std::string, std::vector<Value>> v;
+};
+using Fields = std::vector<std::pair<const char*, Value>>;
+
+Value num(std::int64_t n) { return {n}; }
+Value text(const ShortString& s) { return {s.text()}; }
+template <typename T, std::size_t N>
+Value numbers(const std::array<T, N>& values) {
+  std::vector<Value> items;
+  for (const T& x : values) items.push_back(num(x));
+  return {items};
+}
+template <std::size_t N>
+Value texts(const std::array<ShortString, N>& values) {
+  std::vector<Value> items;
+  for (const ShortString& x : values) items.push_back(text(x));
+  return {items};
+}
+
+Fields settingsFieldsOf(const SettingsRecord& r) {
+  Fields f;
+  for (const SettingsField& field : settingsFields())
+    f.emplace_back(field.name.data(), num(field.get(r)));
+  f.emplace_back("extraText", text(r.extraText));
+  f.emplace_back("extraFlag", num(r.extraFlag));
+  return f;
+}
+
+Fields countryFieldsOf(const CountryRecord& r) {
+  return {{"status", num(r.status)},         {"name", text(r.name)},
+          {"mapColumn", num(r.mapColumn)},   {"mapRow", num(r.mapRow)},
+          {"numbers", numbers(r.numbers)},   {"rulerName", text(r.rulerName)},
+          {"rulerAlias", text(r.rulerAlias)}};
+}
+
+Fields messageFieldsOf(const MessageRecord& r) {
+  return {{"status", num(r.status)},        {"flag", num(r.flag)},
+          {"shortText", text(r.shortText)}, {"number", num(r.number)},
+          {"longText", text(r.longText)},   {"lines", texts(r.lines)},
+          {"tailNumber", num(r.tailNumber)}};
+}
+
+Fields mapCellFieldsOf(int column, int row, const MapCell& r) {
+  return {{"column", num(column)},
+          {"row", num(row)},
+          {"status", num(r.status)},
+          {"mapValue", num(r.mapValue)},
+          {"symbolCopy", text(r.symbolCopy)},
+          {"symbol", text(r.symbol)},
+          {"displayCode", num(r.displayCode)},
+          {"cellKind", num(static_cast<int>(r.cellKind))},
+          {"shortText", text(r.shortText)},
+          {"tailNumbers", numbers(r.tailNumbers)}};
+}
+
+Fields generalFieldsOf(const GeneralRecord& r) {
+  return {{"headNumber", num(r.headNumber)},
+          {"texts", texts(r.texts)},
+          {"flags", numbers(r.flags)},
+          {"tailNumbers", numbers(r.tailNumbers)}};
+}
+
+std::string hex(const std::uint8_t* at, std::size_t size) {
+  std::string out;
+  char pair[4];
+  for (std::size_t i = 0; i < size; ++i) {
+    std::snprintf(pair, sizeof pair, "%02x", at[i]);
+    out += pair;
+  }
+  return out;
+}
+
+// JSON texts: each byte of a game text is one character, U+0000 to U+00FF;
+// all but printable ASCII are escaped, so the output is plain ASCII.
+void appendJsonString(std::string& out, const std::string& s) {
+  out += '"';
+  for (const char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (b < 0x20 || b >= 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", b);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void appendJson(std::string& out, const Value& value) {
+  if (const auto* n = std::get_if<std::int64_t>(&value.v)) {
+    out += std::to_string(*n);
+  } else if (const auto* s = std::get_if<std::string>(&value.v)) {
+    appendJsonString(out, *s);
+  } else {
+    out += '[';
+    bool first = true;
+    for (const Value& item : std::get<std::vector<Value>>(value.v)) {
+      if (!first) out += ", ";
+      first = false;
+      appendJson(out, item);
+    }
+    out += ']';
+  }
+}
+
+void appendJsonObject(std::string& out, const Fields& fields) {
+  out += '{';
+  bool first = true;
+  for (const auto& [name, value] : fields) {
+    if (!first) out += ", ";
+    first = false;
+    appendJsonString(out, name);
+    out += ": ";
+    appendJson(out, value);
+  }
+  out += '}';
+}
+
+void appendReadable(std::string& out, const Value& value, bool unicode) {
+  if (const auto* n = std::get_if<std::int64_t>(&value.v)) {
+    out += std::to_string(*n);
+  } else if (const auto* s = std::get_if<std::string>(&value.v)) {
+    out += '"';
+    for (const char c : *s) appendGlyph(out, static_cast<std::uint8_t>(c), unicode);
+    out += '"';
+  } else {
+    bool first = true;
+    for (const Value& item : std::get<std::vector<Value>>(value.v)) {
+      if (!first) out += ' ';
+      first = false;
+      appendReadable(out, item, unicode);
+    }
+  }
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string showGameFile(const std::string& shownName, const GameFile& file, const Bytes& bytes,
+                         const MapRows* sourceRows, const ShowOptions& options) {
+  std::string out;
+  std::string json = "{\n  \"file\": ";
+  appendJsonString(json, shownName);
+  json += ",\n  \"kind\": ";
+  static constexpr const char* kKinds[] = {"settings", "players", "countries", "messages",
+                                           "map",      "general", "news",      "mapSource"};
+  appendJsonString(json, kKinds[static_cast<int>(file.kind)]);
+
+  if (file.kind == FileKind::news) {
+    // Lines split at CR LF only, so a stray CR or LF stays in its line.
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == 0x0D && i + 1 < bytes.size() && bytes[i + 1] == 0x0A) {
+        lines.emplace_back();
+        ++i;
+      } else {
+        lines.back() += static_cast<char>(bytes[i]);
+      }
+    }
+    const bool ended = lines.back().empty();
+    if (ended) lines.pop_back();
+    if (options.json) {
+      json += ",\n  \"lines\": [";
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        json += i == 0 ? "\n    " : ",\n    ";
+        appendJsonString(json, lines[i]);
+      }
+      json += lines.empty() ? "]" : "\n  ]";
+      json += ",\n  \"lastLineEnded\": ";
+      json += ended ? "true" : "false";
+      return json + "\n}\n";
+    }
+    out = shownName + ": news log, " + plural(lines.size(), "line", "lines") +
+          (ended || lines.empty() ? "" : ", the last without a line end") + "\n\n";
+    for (const std::string& line : lines) {
+      for (const char c : line) appendGlyph(out, static_cast<std::uint8_t>(c), options.unicode);
+      out += '\n';
+    }
+    return out;
+  }
+
+  if (file.kind == FileKind::mapSource) {
+    const MapRows& rows = *sourceRows;
+    if (options.json) {
+      json += ",\n  \"rows\": [";
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        json += i == 0 ? "\n    " : ",\n    ";
+        appendJsonString(json, rows[i]);
+      }
+      return json + "\n  ]\n}\n";
+    }
+    out = shownName + ": map source, its 14 rows as the programs read them\n\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string number = std::to_string(i + 1);
+      out += std::string(3 - number.size(), ' ') + number + ' ';
+      for (const char c : rows[i]) appendGlyph(out, static_cast<std::uint8_t>(c), options.unicode);
+      out += '\n';
+    }
+    return out;
+  }
+
+  const std::size_t count = bytes.size() / file.recordSize;
+  const std::size_t extra = bytes.size() % file.recordSize;
+  std::vector<Fields> records;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* at = &bytes[i * file.recordSize];
+    switch (file.kind) {
+      case FileKind::settings:
+        records.push_back(settingsFieldsOf(decodeSettings(at)));
+        break;
+      case FileKind::countries:
+        records.push_back(countryFieldsOf(decodeCountry(at)));
+        break;
+      case FileKind::messages:
+        records.push_back(messageFieldsOf(decodeMessage(at)));
+        break;
+      case FileKind::map:
+        records.push_back(mapCellFieldsOf(static_cast<int>(i % kMapColumns) + 1,
+                                          static_cast<int>(i / kMapColumns) + 1,
+                                          decodeMapCell(at)));
+        break;
+      case FileKind::general:
+        records.push_back(generalFieldsOf(decodeGeneral(at)));
+        break;
+      default:  // players: the game's own layout, shown as bytes
+        records.push_back({{"bytes", Value{hex(at, file.recordSize)}}});
+        break;
+    }
+  }
+
+  if (options.json) {
+    json += ",\n  \"recordSize\": " + std::to_string(file.recordSize) + ",\n  \"records\": [";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      json += i == 0 ? "\n    " : ",\n    ";
+      appendJsonObject(json, records[i]);
+    }
+    json += records.empty() ? "]" : "\n  ]";
+    json += ",\n  \"extraBytes\": " + std::to_string(extra);
+    return json + "\n}\n";
+  }
+
+  out = shownName + ": " + file.what + ", " + plural(count, "record", "records") + " of " +
+        std::to_string(file.recordSize) + " bytes";
+  if (extra != 0) out += ", and " + plural(extra, "byte", "bytes") + " after the last record";
+  out += "\n";
+  if (file.kind == FileKind::map) {
+    // 616 cells read best as a table, one cell a line.
+    out +=
+        "\ncolumn row status mapValue symbolCopy symbol displayCode cellKind shortText "
+        "tailNumbers\n";
+    for (const Fields& cell : records) {
+      std::string shown[10];
+      for (std::size_t i = 0; i < cell.size(); ++i)
+        appendReadable(shown[i], cell[i].second, options.unicode);
+      char line[256];
+      std::snprintf(line, sizeof line, "%6s %3s %6s %8s %10s %6s %11s %8s %9s %s\n",
+                    shown[0].c_str(), shown[1].c_str(), shown[2].c_str(), shown[3].c_str(),
+                    shown[4].c_str(), shown[5].c_str(), shown[6].c_str(), shown[7].c_str(),
+                    shown[8].c_str(), shown[9].c_str());
+      out += line;
+    }
+    return out;
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records.size() > 1)
+      out += "\nrecord " + std::to_string(i + 1) + "\n";
+    else
+      out += "\n";
+    for (const auto& [name, value] : records[i]) {
+      char label[32];
+      std::snprintf(label, sizeof label, "  %-22s", name);
+      out += label;
+      appendReadable(out, value, options.unicode);
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+}  // namespace duke::view
