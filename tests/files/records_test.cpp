@@ -1,0 +1,259 @@
+// The records of the game files, byte for byte: settings and their table,
+// countries, messages, the general record, map cells and the news banner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "files/country_record.hpp"
+#include "files/expected_game_bytes.hpp"
+#include "files/general_record.hpp"
+#include "files/map_cell.hpp"
+#include "files/message_record.hpp"
+#include "files/news_log.hpp"
+#include "files/settings_record.hpp"
+#include "files/text_file.hpp"
+#include "support/game_folder.hpp"
+
+namespace {
+
+using duke::testing::Bytes;
+using duke::testing::GameFolder;
+using duke::testing::hexBytes;
+
+template <std::size_t N>
+Bytes asBytes(const duke::RecordBytes<N>& r) {
+  return Bytes(r.begin(), r.end());
+}
+
+Bytes textBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(SettingsRecord, DefaultsAreTheEightyTwoBytesOfGlobDat) {
+  EXPECT_EQ(asBytes(duke::makeDefaultSettings().toBytes()), duke::expected::defaultSettings());
+}
+
+struct ParameterRow {
+  const char* field;
+  std::size_t offset;  // in GLOB.DAT
+  std::size_t width;
+  std::int16_t minimum;
+  std::int16_t maximum;
+  const char* prompt;
+};
+
+// In asking order; manAtArmsCost, eighth in the file, is asked fourteenth.
+const ParameterRow kAsked[] = {
+    {"maxPlayers", 0, 2, 10, 100, "Maximum number of players (10-100) [30] : "},
+    {"initialGold", 2, 2, 0, 10000,
+     "Amount of Gold Florins new players start with (0-10000) [1000] : "},
+    {"brigandsPerManAtArms", 4, 2, 1, 5,
+     "Maximum Number of Brigands For Each Man-At-Arms On Map (1-5) [1] : "},
+    {"brigandsPerSpace", 6, 2, 1, 200,
+     "Maximum Number of Brigands Per space On Map (1-200) [40] : "},
+    {"brigandsOnMap", 8, 2, 1, 5000, "Maximum Number of Brigands On Entire Map (1-5000) [1000] : "},
+    {"treacheryPerDay", 12, 2, 1, 10,
+     "Number of times per day each player may commit Treachery (1-10) [3] : "},
+    {"keepAttacksPerDay", 16, 2, 1, 7,
+     "Number of Keeps that may be attacked per day by each Player (1-7) [1] : "},
+    {"duelsPerDay", 18, 2, 1, 10, "Maximum Duels allowed by each player per day (1-10) [3] : "},
+    {"initialSwordsmanship", 20, 2, 1, 10,
+     "Starting Swordsmanship value for new players (1-10) [1] : "},
+    {"initialLeadership", 22, 2, 1, 10, "Starting Leadership value for new players (1-10) [1] : "},
+    {"initialReputation", 24, 2, 1, 10, "Starting Reputation value for new players (1-10) [3] : "},
+    {"initialPeasants", 26, 4, 0, 300,
+     "Starting Number of Peasants for new players (0-300) [100] : "},
+    {"initialMenAtArms", 30, 4, 0, 1000,
+     "Starting Number of Men at Arms for new players (0-1000) [25] : "},
+    {"manAtArmsCost", 14, 2, 5, 1000, "Cost for hiring each Man at Arms (5-1000) [10] : "},
+    {"initialWheat", 34, 4, 0, 5000, "Starting Amount of Wheat for new players (0-5000) [1000] : "},
+};
+
+TEST(SettingsParameters, AreTheFifteenRowsInAskingOrder) {
+  const auto& table = duke::settingsParameters();
+  ASSERT_EQ(table.size(), std::size(kAsked));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(kAsked[i].field);
+    EXPECT_EQ(table[i].field, kAsked[i].field) << "asked " << i + 1;
+    EXPECT_EQ(table[i].prompt, kAsked[i].prompt);
+    EXPECT_TRUE(table[i].prompt.ends_with(" : "));
+    EXPECT_EQ(table[i].minimum, kAsked[i].minimum);
+    EXPECT_EQ(table[i].maximum, kAsked[i].maximum);
+  }
+}
+
+// Each answer lands in its own field and nowhere else; the 32-bit fields
+// are widened with their upper half 0.
+TEST(SettingsParameters, StoreEachAnswerIntoItsOwnField) {
+  const auto& table = duke::settingsParameters();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(kAsked[i].field);
+    for (const std::int16_t value : {kAsked[i].minimum, kAsked[i].maximum}) {
+      duke::SettingsRecord record;
+      table[i].store(record, value);
+      Bytes want(duke::SettingsRecord::kSize, 0);
+      want[kAsked[i].offset] = static_cast<std::uint8_t>(value & 0xFF);
+      want[kAsked[i].offset + 1] = static_cast<std::uint8_t>(value >> 8);
+      EXPECT_EQ(asBytes(record.toBytes()), want) << value;
+    }
+  }
+}
+
+// Every default but maxPlayers is the value the prompt recommends.
+TEST(SettingsParameters, RecommendedAnswersGiveTheDefaultsButThirtyPlayers) {
+  duke::SettingsRecord record = duke::makeDefaultSettings();
+  for (const duke::SettingParameter& p : duke::settingsParameters()) {
+    const std::size_t open = p.prompt.rfind('[');
+    const std::size_t close = p.prompt.rfind(']');
+    ASSERT_NE(open, std::string_view::npos);
+    p.store(record, static_cast<std::int16_t>(
+                        std::stoi(std::string(p.prompt.substr(open + 1, close - open - 1)))));
+  }
+  Bytes want = duke::expected::defaultSettings();
+  want[0] = 0x1E;
+  want[1] = 0x00;
+  EXPECT_EQ(asBytes(record.toBytes()), want);
+}
+
+TEST(CountryRecord, FirstRecordIsBrunswickHeldByComputerOne) {
+  Bytes want = hexBytes("01 0B 42 72 75 6E 73 77 69 63 6B 20 20 0E 03 00 00 00 00 00 00 00 00");
+  want.push_back(0x0D);
+  for (const char c : std::string("COMPUTER KING")) want.push_back(static_cast<std::uint8_t>(c));
+  want.resize(want.size() + 22, 0);
+  want.push_back(0x0A);
+  for (const char c : std::string("Computer 1")) want.push_back(static_cast<std::uint8_t>(c));
+  want.resize(want.size() + 25, 0);
+  ASSERT_EQ(want.size(), 95u);
+  EXPECT_EQ(asBytes(duke::makeCountryRecord(1).toBytes()), want);
+}
+
+TEST(CountryRecord, AllTenMatchTheCountryTable) {
+  std::set<std::pair<int, int>> positions;
+  for (std::int16_t n = 1; n <= 10; ++n) {
+    const duke::CountryRecord record = duke::makeCountryRecord(n);
+    const Bytes bytes = asBytes(record.toBytes());
+    EXPECT_EQ(bytes, duke::expected::countryRecord(n)) << "country " << n;
+    EXPECT_GE(record.mapColumn, 1);
+    EXPECT_LE(record.mapColumn, 44);
+    EXPECT_GE(record.mapRow, 1);
+    EXPECT_LE(record.mapRow, 14);
+    positions.insert({record.mapColumn, record.mapRow});
+  }
+  EXPECT_EQ(positions.size(), 10u) << "two countries share a map position";
+
+  // The twelve-character padded name keeps eleven: no space after Brandenburg.
+  const Bytes second = asBytes(duke::makeCountryRecord(2).toBytes());
+  EXPECT_EQ(Bytes(second.begin() + 1, second.begin() + 13),
+            hexBytes("0B") + textBytes("Brandenburg"));
+  const Bytes tenth = asBytes(duke::makeCountryRecord(10).toBytes());
+  EXPECT_EQ(Bytes(tenth.begin() + 59, tenth.begin() + 71),
+            hexBytes("0B") + textBytes("Computer 10"));
+  EXPECT_TRUE(std::all_of(tenth.begin() + 71, tenth.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST(MessageRecord, IsBlankWithComputerAsItsLongText) {
+  const Bytes bytes = asBytes(duke::makeMessageRecord().toBytes());
+  ASSERT_EQ(bytes.size(), 653u);
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 3), hexBytes("00 01 00"));
+  EXPECT_EQ(Bytes(bytes.begin() + 38, bytes.begin() + 40), hexBytes("01 00"));
+  EXPECT_EQ(Bytes(bytes.begin() + 40, bytes.begin() + 49), hexBytes("08") + textBytes("Computer"));
+  EXPECT_EQ(bytes, duke::expected::messageRecord());  // zero everywhere else
+}
+
+TEST(GeneralRecord, IsNotAvailThenTwoFlags) {
+  Bytes want = hexBytes("00 00 0A") + textBytes("<NotAvail>");
+  want.resize(110, 0);
+  want = want + hexBytes("01 01 00 00 00 00");
+  EXPECT_EQ(asBytes(duke::makeGeneralRecord().toBytes()), want);
+}
+
+struct CellCase {
+  int column;
+  int row;
+  std::string line;   // the map source line of that row
+  const char* first;  // the cell's first eight bytes; the other forty are 0
+};
+
+TEST(MapCell, TakesValueSymbolAndMarksFromItsCharacterAndPosition) {
+  duke::CountryTable countries;
+  for (std::int16_t n = 1; n <= 10; ++n) countries[n] = duke::makeCountryRecord(n);
+  const std::string line3With3 = std::string(13, '1') + "3";
+  const std::string line7With5 = std::string(21, '1') + "5";
+  const CellCase cases[] = {
+      {1, 1, "12 8", "01 01 01 31 01 31 01 00"},
+      {2, 1, "12 8", "01 02 01 32 01 32 02 00"},
+      {3, 1, "12 8", "01 0A 01 20 01 20 0B 00"},  // a blank is a character
+      {4, 1, "12 8", "01 08 01 38 01 38 0E 00"},
+      {5, 1, "12 8", "01 0A 00 00 00 00 0B 00"},  // no character: empty symbol
+      {1, 1, "0", "01 0A 01 30 01 30 0B 00"},
+      {1, 1, "9", "01 09 01 39 01 39 09 00"},
+      {1, 1, "7", "01 07 01 37 01 37 07 00"},
+      {1, 1, "x", "01 0A 01 78 01 78 0B 00"},
+      {1, 1, "\xFF", "01 0A 01 FF 01 FF 0B 00"},
+      {1, 1, "\n", "01 0A 01 0A 01 0A 0B 00"},
+      {14, 3, line3With3, "01 03 01 5E 01 5E 03 02"},
+      {14, 3, "12", "01 0A 01 5E 01 5E 0B 02"},  // "^" even where the line has no character
+      {22, 7, line7With5, "01 05 01 40 01 40 0F 01"},
+      {22, 7, "", "01 0A 01 40 01 40 0F 01"},
+      {41, 9, "", "01 0A 01 5E 01 5E 0B 02"},
+      {20, 8, std::string(20, '8'), "01 08 01 5E 01 5E 0E 02"},
+  };
+  for (const CellCase& c : cases) {
+    Bytes want = hexBytes(c.first);
+    want.resize(48, 0);
+    EXPECT_EQ(asBytes(duke::makeMapCell(c.column, c.row, c.line, countries).toBytes()), want)
+        << "cell (" << c.column << ", " << c.row << ") of line \"" << c.line << '"';
+  }
+}
+
+// The "^" comes from the country records themselves, cellKind 2 from the
+// fixed positions.
+TEST(MapCell, MarksTheCountriesOfTheTableItIsGiven) {
+  duke::CountryTable countries;
+  for (std::int16_t n = 1; n <= 10; ++n) countries[n] = duke::makeCountryRecord(n);
+  countries[1].mapColumn = 1;
+  countries[1].mapRow = 1;
+  Bytes moved = hexBytes("01 01 01 5E 01 5E 01 00");
+  moved.resize(48, 0);
+  EXPECT_EQ(asBytes(duke::makeMapCell(1, 1, "1", countries).toBytes()), moved);
+  Bytes left = hexBytes("01 03 01 33 01 33 03 02");
+  left.resize(48, 0);
+  EXPECT_EQ(asBytes(duke::makeMapCell(14, 3, std::string(13, ' ') + "3", countries).toBytes()),
+            left);
+}
+
+TEST(NewsBanner, IsFourCrLfLinesWithMonthDayYear) {
+  const std::string stars(51, '*');
+  const struct {
+    duke::CalendarDate date;
+    std::string log;
+  } cases[] = {
+      {{1996, 3, 7},
+       stars + "\r\n*********  GAME INITIALIZED ON 3/7/1996  *********\r\n" + stars + "\r\n\r\n"},
+      {{1999, 12, 25},
+       stars + "\r\n*********  GAME INITIALIZED ON 12/25/1999  *********\r\n" + stars + "\r\n\r\n"},
+      {{2000, 10, 1},
+       stars + "\r\n*********  GAME INITIALIZED ON 10/1/2000  *********\r\n" + stars + "\r\n\r\n"},
+  };
+  ASSERT_EQ(cases[0].log.size(), 160u);
+  ASSERT_EQ(cases[1].log.size(), 162u);
+  for (const auto& c : cases) {
+    GameFolder folder;
+    const std::string name = (folder / "NEWS.DAT").string();
+    duke::TextFile log;
+    ASSERT_EQ(log.create(name.c_str()), duke::kOk);
+    ASSERT_EQ(duke::writeNewsBanner(log, c.date), duke::kOk);
+    ASSERT_EQ(log.close(), duke::kOk);
+    const Bytes got = folder.get("NEWS.DAT");
+    EXPECT_EQ(got, textBytes(c.log)) << c.date.month << '/' << c.date.day << '/' << c.date.year;
+    EXPECT_EQ(Bytes(got.end() - 4, got.end()), hexBytes("0D 0A 0D 0A"));
+  }
+}
+
+}  // namespace
