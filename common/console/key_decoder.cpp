@@ -40,43 +40,64 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<int>& keys) {
   }
 }
 
+void KeyDecoder::escape(std::uint8_t byte, std::vector<int>& keys) {
+  if (byte == '[') {
+    state_ = State::csiFirst;
+  } else if (byte == 'O') {
+    state_ = State::ss3;
+  } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
+    state_ = State::string;
+  } else if (byte == kEsc) {
+    state_ = State::escapeAgain;  // Esc twice, or Alt and a sequence
+  } else if (byte >= 0x20 && byte <= 0x7F) {
+    state_ = State::ground;  // Alt and a key: dropped
+  } else if (byte < 0x20) {
+    keys.push_back(kEsc);
+    ground(byte, keys);
+  } else {
+    state_ = State::ground;
+  }
+}
+
 void KeyDecoder::feed(std::uint8_t byte, std::vector<int>& keys) {
   switch (state_) {
     case State::ground:
       ground(byte, keys);
       return;
     case State::escape:
-      if (byte == '[') {
-        state_ = State::csi;
-      } else if (byte == 'O') {
-        state_ = State::ss3;
-      } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
-        state_ = State::string;
-      } else if (byte == kEsc) {
-        keys.push_back(kEsc);  // Esc pressed twice: the first stands alone
-      } else if (byte >= 0x20 && byte <= 0x7F) {
-        state_ = State::ground;  // Alt and a key: dropped
-      } else if (byte < 0x20) {
-        keys.push_back(kEsc);
-        ground(byte, keys);
-      } else {
-        state_ = State::ground;
+      escape(byte, keys);
+      return;
+    case State::escapeAgain:
+      if (byte == '[' || byte == 'O') {
+        escape(byte, keys);  // Alt and a cursor or function key: dropped with it
+        return;
       }
+      keys.push_back(kEsc);  // the first Esc stood alone
+      escape(byte, keys);
+      return;
+    case State::csiFirst:
+      if (byte == '[') {
+        state_ = State::linuxKey;  // the Linux console's F1-F5: ESC [ [ A..E
+        return;
+      }
+      state_ = State::csi;
+      feed(byte, keys);
+      return;
+    case State::linuxKey:
+      if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = State::ground;
+        return;
+      }
+      ground(byte, keys);
       return;
     case State::csi:
+    case State::ss3:
       if (byte >= 0x20 && byte <= 0x3F) return;  // parameters and intermediates
       if (byte >= 0x40 && byte <= 0x7E) {
         state_ = State::ground;  // the final byte ends the sequence
         return;
       }
       ground(byte, keys);  // a broken sequence: drop it, keep the byte
-      return;
-    case State::ss3:
-      if (byte >= 0x20 && byte <= 0x7E) {
-        state_ = State::ground;
-        return;
-      }
-      ground(byte, keys);
       return;
     case State::string:
       if (byte == 0x07) state_ = State::ground;
@@ -103,7 +124,8 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<int>& keys) {
 }
 
 void KeyDecoder::silence(std::vector<int>& keys) {
-  if (state_ == State::escape) keys.push_back(kEsc);
+  if (state_ == State::escapeAgain) keys.push_back(kEsc);
+  if (state_ == State::escape || state_ == State::escapeAgain) keys.push_back(kEsc);
   state_ = State::ground;
 }
 

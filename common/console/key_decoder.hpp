@@ -4,7 +4,10 @@
 // - 0x7F and 0x08 are Backspace (0x08); other C0 codes pass as they are.
 // - Esc alone is Esc (0x1B) once a short silence follows it; an escape
 //   sequence (CSI, SS3, OSC/DCS/APC/PM/SOS strings, Alt+key) is dropped whole
-//   by its grammar, late terminal replies included.
+//   by its grammar, late terminal replies included. Parameters and a final
+//   byte end SS3 as they end CSI (ESC O 5 P), the Linux console's function
+//   keys are ESC [ [ A..E, and an Alt-prefixed sequence (ESC ESC [ A) goes
+//   with its prefix.
 // - In a UTF-8 locale a character becomes its code page 437 code when it has
 //   one and is dropped otherwise; elsewhere bytes 0x80-0xFF are dropped.
 #pragma once
@@ -32,8 +35,20 @@ class KeyDecoder {
   void reset() { state_ = State::ground; }
 
  private:
-  enum class State { ground, escape, csi, ss3, string, stringEscape, utf8 };
+  enum class State {
+    ground,
+    escape,
+    escapeAgain,
+    csi,
+    csiFirst,
+    linuxKey,
+    ss3,
+    string,
+    stringEscape,
+    utf8
+  };
   void ground(std::uint8_t byte, std::vector<int>& keys);
+  void escape(std::uint8_t byte, std::vector<int>& keys);
 
   bool utf8_;
   State state_ = State::ground;

@@ -13,9 +13,14 @@ namespace duke {
 
 void KeySource::endOfInput() const { quietStop(endMessage_); }
 
-bool TerminalKeys::waitForInput(int timeoutMs) {
-  // The interrupt must not slip in between the check and the wait: it is
-  // blocked while checked and let through only inside ppoll.
+namespace {
+
+// Waits until fd has bytes to read: true, or false when timeoutMs (>= 0)
+// ran out first. The interrupt must not slip in between its check and the
+// wait, so it is blocked while checked and let through only inside ppoll.
+// A wait that fails for another reason returns true: the read that follows
+// then tells what happened.
+bool waitForInput(int fd, int timeoutMs) {
   sigset_t interrupt;
   sigset_t previous;
   sigemptyset(&interrupt);
@@ -26,16 +31,27 @@ bool TerminalKeys::waitForInput(int timeoutMs) {
       sigprocmask(SIG_SETMASK, &previous, nullptr);
       interruptStop();
     }
-    struct pollfd wanted = {fd_, POLLIN, 0};
+    struct pollfd wanted = {fd, POLLIN, 0};
     struct timespec limit = {timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
     const int ready = ppoll(&wanted, 1, timeoutMs < 0 ? nullptr : &limit, &previous);
     const int error = errno;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (ready > 0) return true;
     if (ready == 0) return false;
-    if (error != EINTR) endOfInput();
+    if (error != EINTR) return true;
   }
 }
+
+// Reads what is there after waitForInput; 0 at the end of the input or
+// when the input is gone, -1 when there was nothing after all.
+ssize_t readInput(int fd, unsigned char* bytes, std::size_t size) {
+  const ssize_t n = ::read(fd, bytes, size);
+  if (n >= 0) return n;
+  if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return -1;
+  return 0;
+}
+
+}  // namespace
 
 int TerminalKeys::nextKey() {
   for (;;) {
@@ -47,13 +63,17 @@ int TerminalKeys::nextKey() {
     }
     screen_.flush();
     decoded_.clear();
-    if (!waitForInput(decoder_.pending() ? KeyDecoder::kEscapeSilenceMs : -1)) {
+    if (decoder_.pending() && !waitForInput(fd_, KeyDecoder::kEscapeSilenceMs)) {
       decoder_.silence(decoded_);
     } else {
+      // A key wait sleeps in read() on the terminal, where the interrupt
+      // cuts it short (no SA_RESTART). An interrupt that lands between this
+      // check and the read is seen at the next key or the next Ctrl-C.
+      pollInterrupt();
       unsigned char bytes[256];
-      const ssize_t n = ::read(fd_, bytes, sizeof bytes);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) endOfInput();  // the terminal hung up
+      const ssize_t n = readInput(fd_, bytes, sizeof bytes);
+      if (n < 0) continue;
+      if (n == 0) endOfInput();  // the terminal hung up
       for (ssize_t i = 0; i < n; ++i) decoder_.feed(bytes[i], decoded_);
     }
     ready_.insert(ready_.end(), decoded_.begin(), decoded_.end());
@@ -65,9 +85,10 @@ int ScriptKeys::nextKey() {
     pollInterrupt();
     if (next_ == used_) {
       screen_.flush();  // what the script typed so far is on the display
-      const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) endOfInput();
+      waitForInput(fd_, -1);
+      const ssize_t n = readInput(fd_, buffer_.data(), buffer_.size());
+      if (n < 0) continue;
+      if (n == 0) endOfInput();
       used_ = static_cast<std::size_t>(n);
       next_ = 0;
     }

@@ -39,9 +39,6 @@ class TerminalKeys final : public KeySource {
   int nextKey() override;
 
  private:
-  // Waits for bytes; false when the silence after an Esc ran out first.
-  bool waitForInput(int timeoutMs);
-
   int fd_;
   KeyDecoder decoder_;
   Screen& screen_;

@@ -2,7 +2,9 @@
 // typed line is an integer within the range.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace duke {
