@@ -100,7 +100,7 @@ void Terminal::enterProgramMode() {
   struct termios mode = found_;
   mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOCTL | IEXTEN);
   mode.c_lflag |= ISIG | NOFLSH;  // type-ahead is dropped by the program itself
-  mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+  mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   // Only the interrupt character stays a signal: Ctrl-Z and Ctrl-\ arrive as keys.
