@@ -11,6 +11,10 @@
 int main() {
   using namespace duke;
   Screen& screen = startProgram();
+  // Nothing is read from the keyboard, so the screen's lines go to the
+  // display in one write per step: buildWorld flushes before each file step
+  // that follows screen output, and the program's end flushes the rest.
+  screen.setDeferredFlush(true);
 
   // The settings come first, before the screen is touched: a failure here
   // leaves the screen as it was found.

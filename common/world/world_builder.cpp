@@ -17,6 +17,9 @@ void buildWorld(Screen& screen, WorldBuildVariant variant) {
   const bool initializer = variant == WorldBuildVariant::initializer;
   screen.writeLine();
   screen.writeLine("Please hold.......Initializing Files.....");
+  // On a screen that defers its output, the lines of each step reach the
+  // display together, before the file work that follows them.
+  screen.flush();
 
   RecordFile players;
   check(players.create(kPlayerFileName, kPlayerRecordSize));
@@ -47,6 +50,7 @@ void buildWorld(Screen& screen, WorldBuildVariant variant) {
     screen.writeLine();
     screen.writeLine();
   }
+  screen.flush();
 
   TextFile news;
   check(news.create(kNewsFileName));
@@ -59,6 +63,7 @@ void buildWorld(Screen& screen, WorldBuildVariant variant) {
     screen.writeLine();
     screen.writeLine();
   }
+  screen.flush();  // shown while NEWS.DAT is still open
   check(news.close());
 }
 
