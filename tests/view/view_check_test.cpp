@@ -1,0 +1,342 @@
+// dukeview check: each kind of problem found on a small fixture, one line
+// per finding and a summary, and silence on a new game.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+
+#include "files/settings_record.hpp"
+#include "files/stored_forms.hpp"
+#include "view/view_support.hpp"
+
+using namespace duke::testing;
+
+namespace {
+
+// The finding lines of a check's output: every line but the summary.
+std::vector<std::string> findings(const RunResult& run) {
+  std::vector<std::string> lines = splitLines(run.out);
+  if (!lines.empty()) lines.pop_back();
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += "  " + l + "\n";
+  return out;
+}
+
+// Every expected piece appears at the start (position) and inside (text)
+// of some finding, and there are exactly as many findings as expected.
+void expectFindings(const RunResult& run,
+                    const std::vector<std::pair<std::string, std::string>>& expected,
+                    std::size_t count) {
+  const std::vector<std::string> lines = findings(run);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(lines.size(), count) << joined(lines);
+  for (const auto& [start, part] : expected) {
+    bool seen = false;
+    for (const std::string& line : lines) {
+      seen = seen || (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos);
+    }
+    EXPECT_TRUE(seen) << "no finding '" << start << "... " << part << "' in\n" << joined(lines);
+  }
+  const std::string summary = splitLines(run.out).empty() ? "" : splitLines(run.out).back();
+  EXPECT_NE(
+      summary.find(std::to_string(count) + (count == 1 ? " problem found" : " problems found")),
+      std::string::npos)
+      << summary;
+}
+
+std::string withLine(int number, const std::string& replacement) {
+  std::vector<std::string> lines = soundMapLines();
+  lines.at(static_cast<std::size_t>(number - 1)) = replacement;
+  return joinLines(lines, "\r\n");
+}
+
+struct SourceCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::pair<std::string, std::string>> expected;
+  std::size_t count;
+};
+
+}  // namespace
+
+TEST(ViewCheck, SoundMapSourceAndBundledMapHaveNoFindings) {
+  GameFolder folder;
+  folder.put("MAPDATA.DAT", joinLines(soundMapLines(), "\r\n"));
+  RunResult run = runView(folder.path(), {"check", "MAPDATA.DAT"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out, "MAPDATA.DAT: no problems found (1 file checked)\n");
+
+  run = runView(folder.path(), {"check", BUNDLED_MAP_PATH});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(findings(run).size(), 0u) << run.out;
+}
+
+TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
+  const std::vector<std::string> sound = soundMapLines();
+  std::string lateEnd = sound[4];
+  lateEnd.insert(9, "\x1a");
+  std::string misfits = sound[5];
+  misfits[2] = 'x';
+  misfits[6] = ' ';
+  std::string wrongRegion = sound[2];
+  wrongRegion[13] = '3';  // Brunswick's cell, column 14 of line 3
+  const std::vector<SourceCase> cases = {
+      {"Unix line ends",
+       joinLines(sound, "\n"),
+       {{"MAPDATA.DAT:1:45: ", "14 lines end with a line feed alone"},
+        {"MAPDATA.DAT:1:45: ", "rows 2 to 14 are empty: the map gets only its first row"},
+        // What that does to the countries: row 3 is empty, so Brunswick's
+        // cell reads as region 10.
+        {"MAPDATA.DAT:3:14: ",
+         "Brunswick (country 1) has its cell here, but there is no character"}},
+       1 + 9},
+      {"carriage returns alone",
+       joinLines(sound, "\r"),
+       {{"MAPDATA.DAT:1:45: ", "14 lines end with a carriage return alone"}},
+       1},
+      {"one line feed alone inside",
+       joinLines({sound.begin(), sound.begin() + 3}, "\r\n") + sound[3] + "\n" +
+           joinLines({sound.begin() + 4, sound.end()}, "\r\n"),
+       // Line 5 is skipped as the rest of row 4, and every row after it
+       // takes the next line up.
+       {{"MAPDATA.DAT:4:45: ", "line ends with a line feed alone; "},
+        {"MAPDATA.DAT:4:45: ", "rows 5 to 14 of the map differ from the lines of the file"}},
+       1},
+      {"a long line",
+       withLine(2, sound[1] + "999999"),
+       {{"MAPDATA.DAT:2:45: ", "line has 50 characters; the programs read only the first 44"}},
+       1},
+      {"a short line",
+       withLine(4, sound[3].substr(0, 30)),
+       {{"MAPDATA.DAT:4:31: ",
+         "line has only 30 characters; the programs read columns 31 to 44 as region 10"},
+        {"MAPDATA.DAT:4:38: ",
+         "Pomerania (country 3) has its cell here, but there is no character"}},
+       2},
+      {"fewer than 14 lines",
+       joinLines({sound.begin(), sound.begin() + 12}, "\r\n"),
+       {{"MAPDATA.DAT:13:1: ",
+         "line 13 is missing: the map source ends after 12 lines; the programs read rows 13 to 14"},
+        {"MAPDATA.DAT:13:8: ", "Thuringia (country 7)"},
+        {"MAPDATA.DAT:13:21: ", "Franconia (country 6)"}},
+       3},
+      {"an empty file",
+       "",
+       {{"MAPDATA.DAT:1:1: ", "line 1 is missing: the map source is empty"}},
+       1 + 9},
+      {"0x1A at column 10 of line 5",
+       withLine(5, lateEnd),
+       {{"MAPDATA.DAT:5:10: ",
+         "byte 0x1A ends the map data: the programs read nothing after it, so row 5 keeps only its "
+         "first 9 characters and rows 6 to 14 are empty"},
+        {"MAPDATA.DAT:9:41: ", "Bohemia (country 4)"}},
+       1 + 5},
+      {"characters that are not digits",
+       withLine(6, misfits),
+       {{"MAPDATA.DAT:6:3: ",
+         "'x' is not a digit (nor are 1 more characters of this line, up to column 7)"}},
+       1},
+      {"a country outside its region",
+       withLine(3, wrongRegion),
+       {{"MAPDATA.DAT:3:14: ",
+         "Brunswick (country 1) has its cell here, but it holds '3', the region of Pomerania "
+         "(country 3); the cell should hold '1'"}},
+       1},
+      {"a fifteenth line",
+       joinLines(sound, "\r\n") + "123\r\n",
+       {{"MAPDATA.DAT:15:1: ", "the map has 14 rows: this line and any after it are never read"}},
+       1},
+  };
+  for (const SourceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder folder;
+    folder.put("MAPDATA.DAT", c.bytes);
+    expectFindings(runView(folder.path(), {"check", "MAPDATA.DAT"}), c.expected, c.count);
+  }
+}
+
+namespace {
+
+// A new game made by dukeinit from the bundled map.
+void makeGame(const GameFolder& folder) {
+  folder.putBundledMap();
+  const RunResult init = runHeadless(DUKEINIT_PATH, folder.path());
+  ASSERT_EQ(init.exitCode, 0) << init.out << init.err;
+}
+
+std::map<std::string, std::pair<Bytes, timespec>> snapshot(const GameFolder& folder) {
+  std::map<std::string, std::pair<Bytes, timespec>> files;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    struct stat info {};
+    stat(entry.path().c_str(), &info);
+    files[entry.path().filename().string()] = {readBytes(entry.path()), info.st_mtim};
+  }
+  return files;
+}
+
+void patch(const GameFolder& folder, const std::string& name, std::size_t offset,
+           const Bytes& bytes) {
+  Bytes file = folder.get(name);
+  std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+  folder.put(name, std::string(file.begin(), file.end()));
+}
+
+}  // namespace
+
+TEST(ViewCheck, NewGameIsSilentAndNothingIsChanged) {
+  GameFolder folder;
+  makeGame(folder);
+  const auto before = snapshot(folder);
+  const RunResult run = runView(folder.path(), {"check"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out, ".: no problems found (8 files checked)\n");
+  EXPECT_EQ(run.err, "");
+  // The folder named from outside gives the same verdict.
+  const RunResult named = runView("/", {"check", folder.path().string()});
+  EXPECT_EQ(named.exitCode, 0) << named.out;
+
+  for (const char* name : {"GLOB.DAT", "PLAYER.DAT", "COUNTRY.DAT", "MESSAGE.DAT", "MAP.DAT",
+                           "GEN.DAT", "NEWS.DAT", "MAPDATA.DAT"}) {
+    EXPECT_EQ(runView(folder.path(), {"show", name}).exitCode, 0) << name;
+    EXPECT_EQ(runView(folder.path(), {"show", "--json", name}).exitCode, 0) << name;
+  }
+  EXPECT_EQ(runView(folder.path(), {"map"}).exitCode, 0);
+  EXPECT_EQ(runView(folder.path(), {"map", "MAP.DAT", "--color=always"}).exitCode, 0);
+  const auto after = snapshot(folder);
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [name, file] : before) {
+    EXPECT_EQ(after.at(name).first, file.first) << name;
+    EXPECT_EQ(after.at(name).second.tv_sec, file.second.tv_sec) << name;
+    EXPECT_EQ(after.at(name).second.tv_nsec, file.second.tv_nsec) << name;
+  }
+}
+
+TEST(ViewCheck, FindsEachKindOfGameFileProblem) {
+  struct GameCase {
+    const char* what;
+    std::function<void(const GameFolder&)> spoil;
+    std::vector<std::pair<std::string, std::string>> expected;
+    std::size_t count;
+  };
+  auto le16 = [](int v) {
+    return Bytes{static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF)};
+  };
+  auto resize = [](const GameFolder& f, const std::string& name, std::size_t size) {
+    Bytes b = f.get(name);
+    b.resize(size, 0);
+    f.put(name, std::string(b.begin(), b.end()));
+  };
+  const std::vector<GameCase> cases = {
+      {"a missing file",
+       [](const GameFolder& f) { fs::remove(f / "GEN.DAT"); },
+       {{"GEN.DAT: ", "missing"}},
+       1},
+      {"no map source",
+       [](const GameFolder& f) { fs::remove(f / "MAPDATA.DAT"); },
+       {{"MAPDATA.DAT: ", "missing; dukeinit and dukedit build the map from this file"}},
+       1},
+      {"a cut record",
+       [&](const GameFolder& f) { resize(f, "COUNTRY.DAT", 900); },
+       {{"COUNTRY.DAT: ",
+         "900 bytes, not a whole number of 95-byte records (9 and 45 bytes over); the countries "
+         "are 10 records of 95 bytes, 950 bytes"}},
+       1},
+      {"a record short",
+       [&](const GameFolder& f) { resize(f, "MESSAGE.DAT", 19 * 653); },
+       {{"MESSAGE.DAT: ", "12407 bytes, 19 records; the messages are 20 records of 653 bytes"}},
+       1},
+      {"a map cell too many",
+       [&](const GameFolder& f) { resize(f, "MAP.DAT", 617 * 48); },
+       {{"MAP.DAT: ", "617 records"}},
+       1},
+      {"a settings file too long",
+       [&](const GameFolder& f) { resize(f, "GLOB.DAT", 83); },
+       {{"GLOB.DAT: ", "83 bytes"}},
+       1},
+      {"a player file of broken records",
+       [&](const GameFolder& f) { resize(f, "PLAYER.DAT", 100); },
+       {{"PLAYER.DAT: ", "100 bytes, not a whole number of 590-byte records"}},
+       1},
+      {"more players than maxPlayers",
+       [&](const GameFolder& f) { resize(f, "PLAYER.DAT", 51 * 590); },
+       {{"PLAYER.DAT: ", "51 players, more than maxPlayers (50) in GLOB.DAT"}},
+       1},
+      {"settings outside the prompt ranges",
+       [&](const GameFolder& f) {
+         patch(f, "GLOB.DAT", 0, le16(5));                    // maxPlayers, 10 to 100
+         patch(f, "GLOB.DAT", 14, le16(4));                   // manAtArmsCost, 5 to 1000
+         patch(f, "GLOB.DAT", 34, {0x70, 0x11, 0x01, 0x00});  // initialWheat 70000
+         patch(f, "GLOB.DAT", 10, le16(-7));  // extraNumber is never asked: no range
+       },
+       {{"GLOB.DAT: ", "maxPlayers is 5, outside its range 10 to 100"},
+        {"GLOB.DAT: ", "manAtArmsCost is 4, outside its range 5 to 1000"},
+        {"GLOB.DAT: ", "initialWheat is 70000, outside its range 0 to 5000"}},
+       3},
+      {"news log with Unix line ends",
+       [](const GameFolder& f) {
+         Bytes news = f.get("NEWS.DAT");
+         std::string text;
+         for (const auto b : news)
+           if (b != '\r') text += static_cast<char>(b);
+         f.put("NEWS.DAT", text + "no line end");
+       },
+       {{"NEWS.DAT:1: ",
+         "4 lines end with a line feed alone, the first here; the news log's lines end with CR LF"},
+        {"NEWS.DAT:5: ", "the last line has no line end"}},
+       2},
+      {"two countries on one cell",
+       [](const GameFolder& f) {
+         patch(f, "COUNTRY.DAT", 7 * 95 + 13, {14, 3});
+       },
+       {{"COUNTRY.DAT: ",
+         "Hesse (country 8) and Brunswick (country 1) both stand at column 14, row 3"}},
+       1},
+      {"a country off the map",
+       [](const GameFolder& f) { patch(f, "COUNTRY.DAT", 13, {50}); },
+       {{"COUNTRY.DAT: ", "Brunswick (country 1) stands at column 50, row 3: off the map"}},
+       1},
+      {"a country moved away from its marked cell",
+       [](const GameFolder& f) {
+         patch(f, "COUNTRY.DAT", 7 * 95 + 13, {5, 9});
+       },
+       {{"MAP.DAT: ",
+         "cell (4, 9) is marked as a country's cell (symbol '^'), but no country of COUNTRY.DAT "
+         "stands there"},
+        {"MAP.DAT: ", "cell (5, 9) is Hesse (country 8)'s in COUNTRY.DAT, but it is not marked"}},
+       2},
+      {"the central cell unmarked",
+       [](const GameFolder& f) {
+         patch(f, "MAP.DAT", 48 * (44 * 6 + 21) + 4, {1, '0'});
+       },
+       {{"MAP.DAT: ",
+         "the central cell (22, 7) is not marked: it should have symbol '@' and cellKind 1"}},
+       1},
+  };
+  for (const GameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder folder;
+    makeGame(folder);
+    c.spoil(folder);
+    expectFindings(runView(folder.path(), {"check"}), c.expected, c.count);
+  }
+}
+
+TEST(ViewCheck, AFolderWithoutAGameOrNoFolderAtAll) {
+  GameFolder folder;
+  RunResult run = runView(folder.path(), {"check"});
+  expectFindings(
+      run,
+      {{".: ", "no game files here: dukeinit or dukedit makes a new game in this folder"},
+       {"MAPDATA.DAT: ", "missing"}},
+      2);
+  run = runView(folder.path(), {"check", "nowhere"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "dukeview: nowhere: no such folder\n");
+}
