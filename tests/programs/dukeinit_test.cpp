@@ -1,0 +1,95 @@
+// dukeinit run whole, without a terminal, in a scratch game folder: every
+// file it writes, byte for byte, and the lines it shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "programs/init_expectations.hpp"
+#include "support/game_folder.hpp"
+
+namespace duke::testing {
+namespace {
+
+// A map source with every kind of line the reader must take apart.
+std::string awkwardMap() {
+  std::string s;
+  s += "1234567890abc 8\r\n";          // digits, letters, a blank
+  s += "22\r";                         // CR alone
+  s += std::string(50, '3') + "\r\n";  // longer than a row
+  s += "\r\n";                         // empty row
+  s += "5\n5\r\n";                     // a lone LF is a character
+  s += "\r\r";                         // two empty rows
+  s += std::string(44, '8') + "\r\n";  // exactly a row
+  s += "\xFF";
+  s += '\0';
+  s += "\x7F\r\n";  // any byte is a character
+  s += "9\x1A"
+       "99999\r\n";  // the data end here: rows 11 to 14 are empty
+  s += "1111111111\r\n";
+  return s;
+}
+
+std::set<std::string> namesIn(const GameFolder& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path()))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+void expectWholeGame(const GameFolder& folder, std::string_view mapSource, Day before, Day after) {
+  for (const std::string& name : kGameFiles) expectComplete(folder, name, mapSource, before, after);
+}
+
+TEST(DukeInit, WritesEveryGameFileAndShowsItsLines) {
+  for (const std::string& source : {bundledMap(), awkwardMap()}) {
+    SCOPED_TRACE(source == bundledMap() ? "bundled map" : "awkward map");
+    GameFolder folder;
+    folder.put("MAPDATA.DAT", source);
+    const Day before = today();
+    const RunResult run = runHeadless(DUKEINIT_PATH, folder.path());
+    const Day after = today();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "") << "standard output must stay empty";
+    EXPECT_EQ(run.err, screenText(14));
+    expectWholeGame(folder, source, before, after);
+    EXPECT_EQ(folder.get("MAPDATA.DAT"), Bytes(source.begin(), source.end()));
+    std::set<std::string> want(kGameFiles.begin(), kGameFiles.end());
+    want.insert("MAPDATA.DAT");
+    EXPECT_EQ(namesIn(folder), want) << "no other file may be left behind";
+  }
+}
+
+TEST(DukeInit, ReplacesLongerFilesOfAnEarlierGame) {
+  GameFolder folder;
+  folder.putBundledMap();
+  std::string junk;
+  while (junk.size() < 100 * 1024) junk += "old game \x1A\r\n\xFF";
+  for (const std::string& name : kGameFiles) folder.put(name, junk);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const Day before = today();
+    const RunResult result = runHeadless(DUKEINIT_PATH, folder.path());
+    const Day after = today();
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    expectWholeGame(folder, bundledMap(), before, after);
+  }
+}
+
+TEST(DukeInit, IgnoresItsArguments) {
+  GameFolder folder;
+  folder.putBundledMap();
+  RunOptions options;
+  options.args = {"/?", "-h", "--help", "MAPDATA.DAT", "NEWS.DAT", ""};
+  const Day before = today();
+  const RunResult run = runHeadless(DUKEINIT_PATH, folder.path(), options);
+  const Day after = today();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, screenText(14));
+  expectWholeGame(folder, bundledMap(), before, after);
+}
+
+}  // namespace
+}  // namespace duke::testing
