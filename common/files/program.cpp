@@ -1,8 +1,10 @@
 #include "files/program.hpp"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -54,7 +56,8 @@ void setHandler(int signal, void (*handler)(int), int flags) {
 bool localeShowsUnicode() {
   if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
   const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 }  // namespace
@@ -68,7 +71,8 @@ Screen& startProgram() {
   setHandler(SIGTERM, onTerminate, 0);
   setHandler(SIGHUP, onTerminate, 0);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_UNDEFINED__)
-  for (const int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) setHandler(fatal, onFatal, SA_RESETHAND);
+  for (const int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    setHandler(fatal, onFatal, SA_RESETHAND);
 #endif
 
   const bool unicode = localeShowsUnicode();
@@ -102,6 +106,34 @@ bool interruptRequested() { return interruptFlag != 0; }
 
 void pollInterrupt() {
   if (interruptFlag != 0) interruptStop();
+}
+
+IoResult waitUntilReadable(int fd) {
+  // The interrupt is blocked while the request is checked and let through
+  // only inside ppoll, so one that lands between the two cannot be missed.
+  sigset_t interrupt;
+  sigset_t previous;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &previous);
+  IoResult result = kOk;
+  for (;;) {
+    struct pollfd wanted = {fd, POLLIN, 0};
+    const struct timespec noWait = {0, 0};
+    const int ready = ppoll(&wanted, 1, interruptFlag != 0 ? &noWait : nullptr, &previous);
+    const int error = errno;
+    if (ready > 0) break;
+    if (ready == 0 || (error == EINTR && interruptFlag != 0)) {
+      result = kInterrupted;
+      break;
+    }
+    if (error != EINTR) {
+      result = codeForErrno(error, FileOperation::read);
+      break;
+    }
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return result;
 }
 
 void interruptStop() {

@@ -2,13 +2,17 @@
 //
 // Signals: the interrupt key (Ctrl-C, SIGINT) only raises a request, noticed
 // right after the next screen output or at the next key read, and a file
-// operation it cuts short ends the program at once. SIGTERM and SIGHUP end
-// the program with 255 straight from their handler; a fatal signal puts the
-// terminal back before it takes its course. Every exit restores the
+// operation it cuts short ends the program at once. A read that may have to
+// wait without end (a FIFO nobody writes to) waits in waitUntilReadable,
+// which also sees a request made just before the wait began. SIGTERM and
+// SIGHUP end the program with 255 straight from their handler; a fatal
+// signal puts the terminal back before it takes its course. Every exit restores the
 // terminal settings as found, without moving the cursor or clearing.
 #pragma once
 
 #include <string_view>
+
+#include "files/error_codes.hpp"
 
 namespace duke {
 
@@ -33,6 +37,12 @@ void flushScreen();
 [[nodiscard]] bool interruptRequested();
 // Acts on a pending interrupt: the interrupt stop.
 void pollInterrupt();
+
+// Waits until fd (a FIFO, a device: anything but a plain file) has bytes to
+// read or no writer left. kInterrupted when the interrupt key comes during
+// the wait, or came before it and there is nothing to read yet; a request
+// with bytes already waiting is left for the next screen output.
+[[nodiscard]] IoResult waitUntilReadable(int fd);
 
 // The interrupt stop: type-ahead dropped, "^C" and a line end shown, exit 255.
 [[noreturn]] void interruptStop();

@@ -1,11 +1,13 @@
 #include "files/text_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <span>
 
+#include "files/program.hpp"
 #include "files/record_file.hpp"
 #include "files/text_number.hpp"
 
@@ -37,15 +39,29 @@ IoResult TextFile::openForReading(const char* name) {
   mode_ = Mode::closed;
   used_ = next_ = 0;
   atEnd_ = false;
-  const int opened = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Opened without waiting: a FIFO would otherwise block the open itself
+  // until a writer comes, where no interrupt request could be seen. The
+  // wait happens before each read instead (waitUntilReadable).
+  const int opened = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (opened < 0) return codeForErrno(errno, FileOperation::openForReading);
+  struct stat status {};
+  if (::fstat(opened, &status) != 0 || ::fcntl(opened, F_SETFL, 0) != 0) {
+    const int error = errno;
+    ::close(opened);
+    return codeForErrno(error, FileOperation::openForReading);
+  }
   fd_ = opened;
+  mayWait_ = !S_ISREG(status.st_mode);
   mode_ = Mode::reading;
   return kOk;
 }
 
 IoResult TextFile::peekByte(bool& have, std::uint8_t& c) {
   if (next_ == used_ && !atEnd_) {
+    if (mayWait_) {
+      const IoResult waited = waitUntilReadable(fd_);
+      if (waited != kOk) return waited;
+    }
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n < 0) return codeForErrno(errno, FileOperation::read);
     used_ = static_cast<std::size_t>(n);

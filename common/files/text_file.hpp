@@ -49,6 +49,7 @@ class TextFile {
   std::size_t used_ = 0;  // bytes in the buffer (writing) or bytes read into it (reading)
   std::size_t next_ = 0;  // next unread byte (reading)
   bool atEnd_ = false;    // the file system has no more bytes
+  bool mayWait_ = false;  // not a plain file: a read may wait for a writer
 };
 
 }  // namespace duke
