@@ -1,0 +1,317 @@
+// dukeview show: every game file in readable form and as JSON. The JSON of
+// files whose every field holds a value of its own is parsed back, rebuilt
+// through the record types and compared byte for byte with the file.
+#include <gtest/gtest.h>
+
+#include "files/country_record.hpp"
+#include "files/general_record.hpp"
+#include "files/map_cell.hpp"
+#include "files/message_record.hpp"
+#include "files/settings_record.hpp"
+#include "view/json.hpp"
+#include "view/view_support.hpp"
+
+using namespace duke;
+using namespace duke::testing;
+
+namespace {
+
+// Texts with the bytes JSON must escape: quote, backslash, control codes
+// and code page 437 letters.
+const std::string kOddText = std::string("a\"b\\c\x01\n\x82\xff", 9) + '\0' + "z";
+
+template <std::size_t N>
+void append(std::string& out, const RecordBytes<N>& bytes) {
+  out.append(bytes.begin(), bytes.end());
+}
+
+Json showJson(const GameFolder& folder, const std::string& name) {
+  const RunResult run = runView(folder.path(), {"show", "--json", name});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  Json json;
+  try {
+    json = JsonParser::parse(run.out);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what() << "\n" << run.out;
+    return Json{};
+  }
+  return json;
+}
+
+std::vector<std::int64_t> numbers(const Json& j) {
+  std::vector<std::int64_t> out;
+  for (const Json& n : j.array()) out.push_back(n.number());
+  return out;
+}
+
+}  // namespace
+
+TEST(ViewShow, JsonOfEveryRecordFileRoundTripsEachField) {
+  GameFolder folder;
+
+  SettingsRecord settings;
+  settings.maxPlayers = 11;
+  settings.initialGold = -2;
+  settings.brigandsPerManAtArms = 3;
+  settings.brigandsPerSpace = 4;
+  settings.brigandsOnMap = 5;
+  settings.extraNumber = 6;
+  settings.treacheryPerDay = 7;
+  settings.manAtArmsCost = 8;
+  settings.keepAttacksPerDay = 9;
+  settings.duelsPerDay = 10;
+  settings.initialSwordsmanship = 12;
+  settings.initialLeadership = 13;
+  settings.initialReputation = 32767;
+  settings.initialPeasants = 100000;
+  settings.initialMenAtArms = -70000;
+  settings.initialWheat = 2147483647;
+  settings.extraText = kOddText;
+  settings.extraFlag = 200;
+  std::string glob;
+  append(glob, settings.toBytes());
+  folder.put("GLOB.DAT", glob);
+
+  std::string countries;
+  for (int n = 1; n <= 10; ++n) {
+    CountryRecord c = makeCountryRecord(static_cast<std::int16_t>(n));
+    c.status = static_cast<std::uint8_t>(n + 100);
+    c.numbers = {static_cast<std::int16_t>(n), static_cast<std::int16_t>(-n), 300,
+                 static_cast<std::int16_t>(n * 1000)};
+    if (n == 4) c.rulerName = kOddText;
+    append(countries, c.toBytes());
+  }
+  folder.put("COUNTRY.DAT", countries);
+
+  std::string messages;
+  for (int n = 1; n <= 20; ++n) {
+    MessageRecord m = makeMessageRecord();
+    m.status = static_cast<std::uint8_t>(n);
+    m.flag = static_cast<std::uint8_t>(n + 1);
+    m.shortText = "short " + std::to_string(n);
+    m.number = static_cast<std::int16_t>(-n);
+    m.longText = std::string(255, static_cast<char>('a' + n % 26));
+    for (std::size_t i = 0; i < m.lines.size(); ++i)
+      m.lines[i] = "line " + std::to_string(i) + kOddText;
+    m.tailNumber = static_cast<std::int16_t>(n * 7);
+    append(messages, m.toBytes());
+  }
+  folder.put("MESSAGE.DAT", messages);
+
+  std::string map;
+  for (int i = 0; i < 616; ++i) {
+    MapCell cell;
+    cell.status = static_cast<std::uint8_t>(i % 3);
+    cell.mapValue = static_cast<std::uint8_t>(i % 11);
+    cell.symbolCopy = std::string(1, static_cast<char>(i % 256));
+    cell.symbol = i % 5 == 0 ? std::string() : std::string(1, static_cast<char>(255 - i % 256));
+    cell.displayCode = static_cast<std::uint8_t>(i % 16);
+    cell.cellKind = static_cast<CellKind>(i % 3);
+    cell.shortText = i % 7 == 0 ? kOddText : "";
+    cell.tailNumbers = {static_cast<std::int16_t>(i), static_cast<std::int16_t>(-i)};
+    append(map, cell.toBytes());
+  }
+  folder.put("MAP.DAT", map);
+
+  GeneralRecord general;
+  general.headNumber = -300;
+  general.texts = {ShortString("<NotAvail>"), ShortString(kOddText), ShortString("three")};
+  general.flags = {2, 3};
+  general.tailNumbers = {-1, 4000};
+  std::string gen;
+  append(gen, general.toBytes());
+  folder.put("GEN.DAT", gen);
+
+  std::string players;
+  for (int i = 0; i < 2 * 590; ++i) players += static_cast<char>(i * 7);
+  folder.put("PLAYER.DAT", players);
+
+  {
+    const Json j = showJson(folder, "GLOB.DAT");
+    EXPECT_EQ(j["kind"].text(), "settings");
+    ASSERT_EQ(j["records"].array().size(), 1u);
+    const Json& r = j["records"][0];
+    SettingsRecord back;
+    back.maxPlayers = static_cast<std::int16_t>(r["maxPlayers"].number());
+    back.initialGold = static_cast<std::int16_t>(r["initialGold"].number());
+    back.brigandsPerManAtArms = static_cast<std::int16_t>(r["brigandsPerManAtArms"].number());
+    back.brigandsPerSpace = static_cast<std::int16_t>(r["brigandsPerSpace"].number());
+    back.brigandsOnMap = static_cast<std::int16_t>(r["brigandsOnMap"].number());
+    back.extraNumber = static_cast<std::int16_t>(r["extraNumber"].number());
+    back.treacheryPerDay = static_cast<std::int16_t>(r["treacheryPerDay"].number());
+    back.manAtArmsCost = static_cast<std::int16_t>(r["manAtArmsCost"].number());
+    back.keepAttacksPerDay = static_cast<std::int16_t>(r["keepAttacksPerDay"].number());
+    back.duelsPerDay = static_cast<std::int16_t>(r["duelsPerDay"].number());
+    back.initialSwordsmanship = static_cast<std::int16_t>(r["initialSwordsmanship"].number());
+    back.initialLeadership = static_cast<std::int16_t>(r["initialLeadership"].number());
+    back.initialReputation = static_cast<std::int16_t>(r["initialReputation"].number());
+    back.initialPeasants = static_cast<std::int32_t>(r["initialPeasants"].number());
+    back.initialMenAtArms = static_cast<std::int32_t>(r["initialMenAtArms"].number());
+    back.initialWheat = static_cast<std::int32_t>(r["initialWheat"].number());
+    back.extraText = r["extraText"].text();
+    back.extraFlag = static_cast<std::uint8_t>(r["extraFlag"].number());
+    EXPECT_EQ(r.object().size(), 18u);
+    std::string again;
+    append(again, back.toBytes());
+    EXPECT_EQ(again, glob);
+  }
+  {
+    const Json j = showJson(folder, "COUNTRY.DAT");
+    ASSERT_EQ(j["records"].array().size(), 10u);
+    std::string again;
+    for (const Json& r : j["records"].array()) {
+      CountryRecord c;
+      c.status = static_cast<std::uint8_t>(r["status"].number());
+      c.name = r["name"].text();
+      c.mapColumn = static_cast<std::uint8_t>(r["mapColumn"].number());
+      c.mapRow = static_cast<std::uint8_t>(r["mapRow"].number());
+      const auto n = numbers(r["numbers"]);
+      ASSERT_EQ(n.size(), 4u);
+      for (std::size_t i = 0; i < 4; ++i) c.numbers[i] = static_cast<std::int16_t>(n[i]);
+      c.rulerName = r["rulerName"].text();
+      c.rulerAlias = r["rulerAlias"].text();
+      append(again, c.toBytes());
+    }
+    EXPECT_EQ(again, countries);
+  }
+  {
+    const Json j = showJson(folder, "MESSAGE.DAT");
+    ASSERT_EQ(j["records"].array().size(), 20u);
+    std::string again;
+    for (const Json& r : j["records"].array()) {
+      MessageRecord m;
+      m.status = static_cast<std::uint8_t>(r["status"].number());
+      m.flag = static_cast<std::uint8_t>(r["flag"].number());
+      m.shortText = r["shortText"].text();
+      m.number = static_cast<std::int16_t>(r["number"].number());
+      m.longText = r["longText"].text();
+      ASSERT_EQ(r["lines"].array().size(), 5u);
+      for (std::size_t i = 0; i < 5; ++i) m.lines[i] = r["lines"][i].text();
+      m.tailNumber = static_cast<std::int16_t>(r["tailNumber"].number());
+      append(again, m.toBytes());
+    }
+    EXPECT_EQ(again, messages);
+  }
+  {
+    const Json j = showJson(folder, "MAP.DAT");
+    ASSERT_EQ(j["records"].array().size(), 616u);
+    std::string again;
+    int index = 0;
+    for (const Json& r : j["records"].array()) {
+      EXPECT_EQ(r["column"].number(), index % 44 + 1);
+      EXPECT_EQ(r["row"].number(), index / 44 + 1);
+      ++index;
+      MapCell cell;
+      cell.status = static_cast<std::uint8_t>(r["status"].number());
+      cell.mapValue = static_cast<std::uint8_t>(r["mapValue"].number());
+      cell.symbolCopy = r["symbolCopy"].text();
+      cell.symbol = r["symbol"].text();
+      cell.displayCode = static_cast<std::uint8_t>(r["displayCode"].number());
+      cell.cellKind = static_cast<CellKind>(r["cellKind"].number());
+      cell.shortText = r["shortText"].text();
+      const auto t = numbers(r["tailNumbers"]);
+      ASSERT_EQ(t.size(), 2u);
+      cell.tailNumbers = {static_cast<std::int16_t>(t[0]), static_cast<std::int16_t>(t[1])};
+      append(again, cell.toBytes());
+    }
+    EXPECT_EQ(again, map);
+  }
+  {
+    const Json j = showJson(folder, "GEN.DAT");
+    ASSERT_EQ(j["records"].array().size(), 1u);
+    const Json& r = j["records"][0];
+    GeneralRecord back;
+    back.headNumber = static_cast<std::int16_t>(r["headNumber"].number());
+    for (std::size_t i = 0; i < 3; ++i) back.texts[i] = r["texts"][i].text();
+    const auto f = numbers(r["flags"]);
+    const auto t = numbers(r["tailNumbers"]);
+    back.flags = {static_cast<std::uint8_t>(f.at(0)), static_cast<std::uint8_t>(f.at(1))};
+    back.tailNumbers = {static_cast<std::int16_t>(t.at(0)), static_cast<std::int16_t>(t.at(1))};
+    std::string again;
+    append(again, back.toBytes());
+    EXPECT_EQ(again, gen);
+  }
+  {
+    const Json j = showJson(folder, "PLAYER.DAT");
+    EXPECT_EQ(j["recordSize"].number(), 590);
+    ASSERT_EQ(j["records"].array().size(), 2u);
+    std::string again;
+    for (const Json& r : j["records"].array()) {
+      const std::string& hex = r["bytes"].text();
+      ASSERT_EQ(hex.size(), 2u * 590);
+      for (std::size_t i = 0; i < hex.size(); i += 2) {
+        again += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+      }
+    }
+    EXPECT_EQ(again, players);
+  }
+}
+
+TEST(ViewShow, JsonOfTheTextFilesKeepsEveryByte) {
+  GameFolder folder;
+  // Lines split at CR LF only: the lone LF and CR stay inside their lines.
+  const std::string news = std::string("first\r\nsecond\nstill\rsecond\r\n\r\n\x82\x01 last", 31);
+  folder.put("NEWS.DAT", news);
+  Json j = showJson(folder, "NEWS.DAT");
+  EXPECT_EQ(j["kind"].text(), "news");
+  std::string again;
+  for (const Json& line : j["lines"].array()) {
+    if (!again.empty()) again += "\r\n";
+    again += line.text();
+  }
+  if (std::get<bool>(j["lastLineEnded"].value)) again += "\r\n";
+  EXPECT_EQ(again, news);
+  EXPECT_EQ(j["lines"].array().size(), 4u);
+
+  // The map source is shown as the rows the programs read from it.
+  folder.put("MAPDATA.DAT", std::string("12\x82 8\r\n\n34\r\r") + std::string(50, '7') + "\r\n" +
+                                "55\x1a"
+                                "66\r\n77\r\n");
+  j = showJson(folder, "MAPDATA.DAT");
+  EXPECT_EQ(j["kind"].text(), "mapSource");
+  const std::vector<std::string> rows = {"12\x82 8", "\n34", "", std::string(44, '7'), "55"};
+  ASSERT_EQ(j["rows"].array().size(), 14u);
+  for (std::size_t r = 0; r < 14; ++r) {
+    EXPECT_EQ(j["rows"][r].text(), r < rows.size() ? rows[r] : "") << "row " << r + 1;
+  }
+}
+
+TEST(ViewShow, ReadableFormNamesTheFieldsOfANewGame) {
+  GameFolder folder;
+  folder.putBundledMap();
+  ASSERT_EQ(runHeadless(DUKEINIT_PATH, folder.path()).exitCode, 0);
+  RunResult run = runView(folder.path(), {"show", "GLOB.DAT"});
+  EXPECT_EQ(run.exitCode, 0);
+  const std::vector<std::string> lines = splitLines(run.out);
+  ASSERT_GE(lines.size(), 20u);
+  EXPECT_EQ(lines[0], "GLOB.DAT: settings, 1 record of 82 bytes");
+  EXPECT_EQ(lines[2], "  maxPlayers            50");
+  EXPECT_EQ(lines[9], "  manAtArmsCost         10");
+  EXPECT_EQ(lines[16], "  initialMenAtArms      25");
+  EXPECT_EQ(lines[18], "  extraText             \"\"");
+
+  run = runView(folder.path(), {"show", "COUNTRY.DAT"});
+  EXPECT_NE(
+      run.out.find("record 10\n  status                1\n  name                  \"Saxony     \"\n"
+                   "  mapColumn             20\n  mapRow                8\n"),
+      std::string::npos)
+      << run.out;
+  run = runView(folder.path(), {"show", "MAP.DAT"});
+  EXPECT_NE(run.out.find("\n    22   7      1       10        \"@\"    \"@\"          15        1  "
+                         "      \"\" 0 0\n"),
+            std::string::npos)
+      << run.out;
+
+  // A file known neither by its name nor by its size.
+  folder.put("notes.txt", "hello");
+  run = runView(folder.path(), {"show", "notes.txt"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "dukeview: notes.txt: not a game file by its name or its size\n");
+  // A copy under another name is known by its size.
+  fs::copy_file(folder / "GEN.DAT", folder / "gen-backup");
+  run = runView(folder.path(), {"show", "gen-backup"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(splitLines(run.out).at(0), "gen-backup: general record, 1 record of 116 bytes");
+}
