@@ -45,13 +45,17 @@ IoResult TextFile::openForReading(const char* name) {
   const int opened = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (opened < 0) return codeForErrno(errno, FileOperation::openForReading);
   struct stat status {};
-  if (::fstat(opened, &status) != 0 || ::fcntl(opened, F_SETFL, 0) != 0) {
+  const bool failed = ::fstat(opened, &status) != 0;
+  // Reads of a plain file never wait, with O_NONBLOCK or without it; only
+  // a file that may wait (a FIFO, a device) is put back to blocking reads.
+  const bool mayWait = !failed && !S_ISREG(status.st_mode);
+  if (failed || (mayWait && ::fcntl(opened, F_SETFL, 0) != 0)) {
     const int error = errno;
     ::close(opened);
     return codeForErrno(error, FileOperation::openForReading);
   }
   fd_ = opened;
-  mayWait_ = !S_ISREG(status.st_mode);
+  mayWait_ = mayWait;
   mode_ = Mode::reading;
   return kOk;
 }
