@@ -57,11 +57,12 @@ int main() {
   static LineBuffer line;  // one line buffer for the whole run
   RangedNumberPrompt prompt(screen, line, *keys);
   for (const SettingParameter& parameter : settingsParameters()) {
-    keys->setEndOfInputMessage("dukedit: the input ended before an answer for " +
-                               std::string(parameter.field) + " (" +
-                               std::string(parameter.prompt.substr(0, parameter.prompt.size() - 3)) +
-                               "); GLOB.DAT is left empty");
-    parameter.store(settings, prompt.askNumber(parameter.prompt, parameter.minimum, parameter.maximum));
+    keys->setEndOfInputMessage(
+        "dukedit: the input ended before an answer for " + std::string(parameter.field) + " (" +
+        std::string(parameter.prompt.substr(0, parameter.prompt.size() - 3)) +
+        "); GLOB.DAT is left empty");
+    parameter.store(settings,
+                    prompt.askNumber(parameter.prompt, parameter.minimum, parameter.maximum));
   }
 
   check(settingsFile.writeRecord(settings.toBytes()));

@@ -1,0 +1,330 @@
+// dukedit on a real terminal (a pseudo-terminal read back through libvterm):
+// the screens an operator sees, the keys a terminal sends, the interrupt.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/editor_test_support.hpp"
+#include "support/game_folder.hpp"
+#include "support/pty_screen.hpp"
+
+namespace duke::testing {
+namespace {
+
+const std::string& prompt(std::size_t asked) { return questions().at(asked - 1).prompt; }
+int afterPrompt(std::size_t asked) { return static_cast<int>(prompt(asked).size()) + 1; }
+
+class EditorOnTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override { game.putBundledMap(); }
+  void spawn() { pty.Spawn({DUKEDIT_PATH}, game.path().c_str()); }
+  // Types the keys and waits until the editor wants the next one.
+  void type(const std::string& keys) {
+    pty.Send(keys);
+    ASSERT_TRUE(pty.WaitForKeyWait()) << "no key wait after " << keys;
+  }
+  std::string row(int r) const { return trimmedRow(pty.Row(r)); }
+  std::pair<int, int> cursor() const { return pty.Cursor(); }  // {row, column}
+
+  GameFolder game;
+  PtyScreen pty{25, 80};
+};
+
+TEST_F(EditorOnTerminal, ARunWithTheRecommendedValuesShowsTheWholeDialogue) {
+  const int day = localDay();
+  spawn();
+  for (std::size_t asked = 1; asked <= 15; ++asked) {
+    SCOPED_TRACE(prompt(asked));
+    ASSERT_TRUE(pty.WaitForKeyWait());
+    // Each prompt stands on its row before a key is read; GLOB.DAT stays
+    // empty until the last answer is in.
+    const int r = 7 + static_cast<int>(asked);
+    EXPECT_EQ(row(r), trimmedRow(prompt(asked)));
+    EXPECT_EQ(cursor(), std::make_pair(r, afterPrompt(asked)));
+    EXPECT_EQ(game.get("GLOB.DAT").size(), 0u);
+    pty.Send(questions()[asked - 1].recommended + "\r");
+  }
+  ASSERT_EQ(pty.WaitForExit(), 0);
+
+  const std::vector<std::string> expected = finalScreenOfRecommendedRun();
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
+  EXPECT_EQ(cursor(), std::make_pair(25, 1));
+  EXPECT_EQ(pty.Stdout(), "");
+
+  const GameFiles edited = readGame(game);
+  EXPECT_EQ(edited.at("GLOB.DAT"), recommendedSettingsBytes());
+  expectSameWorld(edited, dukeinitGame(), localDay() == day);
+}
+
+TEST_F(EditorOnTerminal, ARejectedAnswerIsErasedAndTheCursorReturnsAfterThePrompt) {
+  spawn();
+  ASSERT_TRUE(pty.WaitForKeyWait());
+  const std::pair<int, int> afterTheFirstPrompt = {8, afterPrompt(1)};
+
+  type("abc 50\r");
+  EXPECT_EQ(row(8), trimmedRow(prompt(1)));
+  EXPECT_EQ(row(9), "");
+  EXPECT_EQ(cursor(), afterTheFirstPrompt);
+
+  // An empty line moves down; a number rejected on the lower row stays
+  // there, and only the prompt's row is cleared.
+  type("\r");
+  EXPECT_EQ(cursor(), std::make_pair(9, 1));
+  type("5\r");
+  EXPECT_EQ(row(8), trimmedRow(prompt(1)));
+  EXPECT_EQ(row(9), "5");
+  EXPECT_EQ(cursor(), afterTheFirstPrompt);
+
+  // 38 digits fill the prompt's row, 7 wrap onto the next; only the upper
+  // part is erased.
+  type(std::string(45, '1') + "\r");
+  EXPECT_EQ(row(8), trimmedRow(prompt(1)));
+  EXPECT_EQ(row(9), "1111111");
+  EXPECT_EQ(cursor(), afterTheFirstPrompt);
+
+  type("30\r");
+  EXPECT_EQ(row(8), prompt(1) + "30");
+  EXPECT_EQ(row(9), trimmedRow(prompt(2)));
+  EXPECT_EQ(cursor(), std::make_pair(9, afterPrompt(2)));
+}
+
+TEST_F(EditorOnTerminal, OnTheBottomRowARejectedAnswerScrollsAndCtrlFRepeatsAnAnswer) {
+  spawn();
+  ASSERT_TRUE(pty.WaitForKeyWait());
+  type("30\r");
+  // Ctrl-F and Enter give the previous line again.
+  type("\x06\r");
+  EXPECT_EQ(row(9), prompt(2) + "30");
+
+  // Empty lines take the third answer down to the bottom row, so the
+  // fourth prompt stands there.
+  type(std::string(15, '\r') + "1\r");
+  EXPECT_EQ(row(24), "1");
+  EXPECT_EQ(row(25), trimmedRow(prompt(4)));
+  EXPECT_EQ(cursor(), std::make_pair(25, afterPrompt(4)));
+
+  type("abc\r");
+  EXPECT_EQ(row(24), prompt(4) + "abc");
+  EXPECT_EQ(row(25), "");
+  EXPECT_EQ(cursor(), std::make_pair(25, afterPrompt(4)));
+
+  type("40\r");
+  EXPECT_EQ(row(23), prompt(4) + "abc");
+  EXPECT_EQ(row(24), std::string(static_cast<std::size_t>(afterPrompt(4) - 1), ' ') + "40");
+  EXPECT_EQ(row(25), trimmedRow(prompt(5)));
+
+  std::string rest;
+  for (std::size_t asked = 5; asked <= 15; ++asked)
+    rest += questions()[asked - 1].recommended + "\r";
+  pty.Send(rest);
+  ASSERT_EQ(pty.WaitForExit(), 0);
+  Bytes expected = recommendedSettingsBytes();
+  expected[2] = 0x1E;  // 30 gold florins, from the recalled answer
+  expected[3] = 0x00;
+  EXPECT_EQ(game.get("GLOB.DAT"), expected);
+}
+
+TEST_F(EditorOnTerminal, EveryKeyOfTheKeyTableArrivesAndEscapeSequencesDoNothing) {
+  spawn();
+  ASSERT_TRUE(pty.WaitForKeyWait());
+  const std::string p = prompt(1);
+
+  type("12");
+  type("\x1b");  // Esc alone: the line is erased once the terminal is silent
+  EXPECT_EQ(row(8), trimmedRow(p));
+  EXPECT_EQ(cursor(), std::make_pair(8, afterPrompt(1)));
+
+  // Cursor, editing, function and modified keys, and a late cursor report.
+  type("34\x1b[D\x1bOA\x1b[3~\x1b[2~\x1b[H\x1bOP\x1b[15~\x1b[1;5C\x1b[24;80R");
+  EXPECT_EQ(row(8), p + "34");
+  EXPECT_EQ(cursor(), std::make_pair(8, afterPrompt(1) + 2));
+
+  type("5\x13");  // Ctrl-S is Backspace, not flow control
+  EXPECT_EQ(row(8), p + "34");
+  type("\x7f");
+  EXPECT_EQ(row(8), p + "3");
+  type("\x08");
+  EXPECT_EQ(row(8), trimmedRow(p));
+
+  // Ctrl-Z, Ctrl-\, Ctrl-Q, Ctrl-O, Ctrl-V, Tab and Ctrl-J are ignored keys:
+  // no suspend, no quit, no literal-next.
+  type(
+      "6\x1a\x1c\x11\x0f\x16\t\n"
+      "7");
+  EXPECT_EQ(row(8), p + "67");
+  type("\x01");  // Ctrl-A erases the line
+  EXPECT_EQ(row(8), trimmedRow(p));
+
+  type("\xc3\xa9");  // a UTF-8 letter is its code page 437 character
+  EXPECT_EQ(row(8), p + "\xc3\xa9");
+  type("\x1b");
+  type("99\r");
+  EXPECT_EQ(row(8), p + "99");
+  EXPECT_EQ(cursor(), std::make_pair(9, afterPrompt(2)));
+}
+
+// Files of an earlier game, which an interrupted run must leave alone.
+void seedOldGame(const GameFolder& game) {
+  for (const std::string& name : gameFileNames()) game.put(name, "old " + name + "\r\n");
+}
+
+void expectTermiosAsFound(const struct termios& now, const struct termios& found) {
+  EXPECT_EQ(now.c_iflag, found.c_iflag);
+  EXPECT_EQ(now.c_oflag, found.c_oflag);
+  EXPECT_EQ(now.c_lflag, found.c_lflag);
+  for (std::size_t i = 0; i < NCCS; ++i) EXPECT_EQ(now.c_cc[i], found.c_cc[i]) << "c_cc " << i;
+}
+
+TEST_F(EditorOnTerminal, CtrlCAtAPromptStopsWithGlobDatEmptyAndTheTerminalAsFound) {
+  for (const bool asByte : {false, true}) {
+    SCOPED_TRACE(asByte ? "the byte 03 typed" : "SIGINT from the terminal");
+    GameFolder game;
+    game.putBundledMap();
+    seedOldGame(game);
+    const GameFiles before = readGame(game);
+    PtyScreen pty(25, 80);
+    pty.Spawn({DUKEDIT_PATH}, game.path().c_str());
+    ASSERT_TRUE(pty.WaitForKeyWait());
+    pty.Send("30\r");
+    ASSERT_TRUE(pty.WaitForKeyWait());
+    pty.Send("12");
+    ASSERT_TRUE(pty.WaitForKeyWait());
+    if (asByte) {
+      pty.Send("\x03");
+    } else {
+      pty.Interrupt();
+    }
+    ASSERT_EQ(pty.WaitForExit(), 255);
+
+    EXPECT_EQ(trimmedRow(pty.Row(9)), prompt(2) + "12^C");
+    EXPECT_EQ(pty.Cursor(), std::make_pair(10, 1));
+    EXPECT_EQ(pty.Stdout(), "");
+    expectTermiosAsFound(pty.Termios(), pty.InitialTermios());
+    const GameFiles after = readGame(game);
+    EXPECT_EQ(after.at("GLOB.DAT").size(), 0u);
+    for (const std::string& name : gameFileNames()) {
+      if (name != "GLOB.DAT") {
+        EXPECT_EQ(after.at(name), before.at(name)) << name;
+      }
+    }
+  }
+}
+
+TEST_F(EditorOnTerminal, GlobDatThatCannotBeCreatedStopsBeforeTheBanner) {
+  ASSERT_EQ(mkdir((game.path() / "GLOB.DAT").c_str(), 0755), 0);
+  spawn();
+  ASSERT_EQ(pty.WaitForExit(), 5);
+  EXPECT_EQ(pty.Stdout().substr(0, 21), "Runtime error 005 at ");
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "") << r;
+  for (const std::string& name : gameFileNames()) {
+    if (name != "GLOB.DAT") {
+      EXPECT_FALSE(game.has(name)) << name;
+    }
+  }
+}
+
+TEST_F(EditorOnTerminal, AScriptPipedInShowsTheSameScreenAndWritesTheSameGame) {
+  // Keys from a pipe while the terminal shows the screen: the screen is
+  // handed over in batches, and must end up as if typed.
+  const int day = localDay();
+  ASSERT_EQ(mkfifo((game.path() / "keys").c_str(), 0600), 0);
+  pty.before_exec = [] {
+    const int keys = open("keys", O_RDONLY);  // waits for the test to open the other end
+    dup2(keys, 0);
+    close(keys);
+  };
+  spawn();
+  const int keys = open((game.path() / "keys").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(keys, 0);
+  // A rejected answer, a Backspace, and the three kinds of line end.
+  std::string script = "abc 50\n31\b0\r\n";
+  for (std::size_t asked = 2; asked <= 15; ++asked) {
+    script += questions()[asked - 1].recommended + (asked % 2 == 0 ? "\r" : "\n");
+  }
+  ASSERT_EQ(write(keys, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+  close(keys);
+  ASSERT_EQ(pty.WaitForExit(), 0);
+
+  const std::vector<std::string> expected = finalScreenOfRecommendedRun();
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
+  EXPECT_EQ(cursor(), std::make_pair(25, 1));
+  expectTermiosAsFound(pty.Termios(), pty.InitialTermios());
+  const GameFiles edited = readGame(game);
+  EXPECT_EQ(edited.at("GLOB.DAT"), recommendedSettingsBytes());
+  expectSameWorld(edited, dukeinitGame(), localDay() == day);
+}
+
+// The program's read count and whether it sleeps in ppoll, from /proc.
+unsigned long long bytesRead(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  unsigned long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
+
+bool sleepsInPpoll(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return (f >> number) && number == 271;  // ppoll on x86_64
+}
+
+// Waits until the program has read at least `goal` bytes in all and sleeps
+// waiting for more script input; then its output is all on the terminal.
+bool waitForScriptWait(PtyScreen& pty, unsigned long long goal) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < end) {
+    if (bytesRead(pty.pid()) >= goal && sleepsInPpoll(pty.pid())) {
+      pty.WaitForKeyWait(std::chrono::milliseconds(20));  // only to pump the output in
+      return true;
+    }
+    struct timespec pause = {0, 1000000};
+    nanosleep(&pause, nullptr);  // a yield between looks; nothing depends on its length
+  }
+  return false;
+}
+
+TEST_F(EditorOnTerminal, AScriptFromAnOpenPipeShowsEachPromptBeforeWaitingForMore) {
+  // Output is handed to the terminal in batches while keys come from a
+  // script, but never held back while the program waits for the script.
+  ASSERT_EQ(mkfifo((game.path() / "keys").c_str(), 0600), 0);
+  pty.before_exec = [] {
+    const int keys = open("keys", O_RDONLY);
+    dup2(keys, 0);
+    close(keys);
+  };
+  spawn();
+  const int keys = open((game.path() / "keys").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(keys, 0);
+  ASSERT_TRUE(waitForScriptWait(pty, 0));
+  EXPECT_EQ(row(8), trimmedRow(prompt(1)));
+  const unsigned long long before = bytesRead(pty.pid());
+
+  ASSERT_EQ(write(keys, "abc\n30\n", 8), 8);
+  ASSERT_TRUE(waitForScriptWait(pty, before + 8));
+  EXPECT_EQ(row(8), prompt(1) + "30");
+  EXPECT_EQ(row(9), trimmedRow(prompt(2)));
+  EXPECT_EQ(cursor(), std::make_pair(9, afterPrompt(2)));
+
+  // The interrupt key stops a scripted run as well.
+  pty.Interrupt();
+  ASSERT_EQ(pty.WaitForExit(), 255);
+  close(keys);
+  EXPECT_EQ(row(9), prompt(2) + "^C");
+  EXPECT_EQ(game.get("GLOB.DAT").size(), 0u);
+  expectTermiosAsFound(pty.Termios(), pty.InitialTermios());
+}
+
+}  // namespace
+}  // namespace duke::testing
