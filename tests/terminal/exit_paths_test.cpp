@@ -52,6 +52,9 @@ void fifoMap(GameFolder& f) { ASSERT_EQ(mkfifo((f / "MAPDATA.DAT").c_str(), 0600
 
 TEST_P(ExitPath, RestoresTheTerminalSettingsAsFound) {
   const ExitCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+  if (c.status == 128 + SIGSEGV) GTEST_SKIP() << "the sanitizers own SIGSEGV in this build";
+#endif
   GameFolder folder;
   c.prepare(folder);
   PtyScreen pty(25, 80);
