@@ -161,6 +161,12 @@ TEST_F(EditorOnTerminal, EveryKeyOfTheKeyTableArrivesAndEscapeSequencesDoNothing
       "6\x1a\x1c\x11\x0f\x16\t\n"
       "7");
   EXPECT_EQ(row(8), p + "67");
+  // A key sends its own echo and nothing more: no redraw of the line.
+  const std::size_t sent = pty.Received().size();
+  type("8");
+  EXPECT_EQ(pty.Received().substr(sent), "8");
+  type("\x7f");
+  EXPECT_EQ(pty.Received().substr(sent + 1), "\b \b");
   type("\x01");  // Ctrl-A erases the line
   EXPECT_EQ(row(8), trimmedRow(p));
 
