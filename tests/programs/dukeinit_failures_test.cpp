@@ -67,11 +67,13 @@ const std::vector<FailureCase>& failureCases() {
        [](const GameFolder& f) { replaceByDirectory(f, "GEN.DAT"); }, 0, 5, 8, "CCCCC-U"},
       {"NewsIsADirectory", "NEWS.DAT create",
        [](const GameFolder& f) { replaceByDirectory(f, "NEWS.DAT"); }, 0, 5, 10, "CCCCCC-"},
-      {"NewsOnAFullDisk", "NEWS.DAT flush",
+      {"NewsOnAFullDisk", "NEWS.DAT banner write",
        [](const GameFolder& f) { replaceByFullDisk(f, "NEWS.DAT"); }, 0, 101, 10, "CCCCCC-"},
   };
   return cases;
 }
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 struct Stopped {
   GameFolder folder;

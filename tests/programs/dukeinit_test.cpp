@@ -8,6 +8,7 @@
 
 #include "programs/init_expectations.hpp"
 #include "support/game_folder.hpp"
+#include "support/pty_screen.hpp"
 
 namespace duke::testing {
 namespace {
@@ -88,6 +89,27 @@ TEST(DukeInit, IgnoresItsArguments) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, screenText(14));
+  expectWholeGame(folder, bundledMap(), before, after);
+}
+
+// On a terminal the files are the same, the screen shows the lines and
+// standard output still holds nothing.
+TEST(DukeInit, OnATerminalWritesTheSameGame) {
+  GameFolder folder;
+  folder.putBundledMap();
+  PtyScreen terminal(25, 80);
+  const Day before = today();
+  terminal.Spawn({DUKEINIT_PATH}, folder.path().c_str());
+  ASSERT_EQ(terminal.WaitForExit(), 0);
+  const Day after = today();
+  EXPECT_EQ(terminal.Stdout(), "");
+  const auto lines = initScreenLines();
+  for (std::size_t row = 1; row <= lines.size(); ++row) {
+    std::string shown = terminal.Row(static_cast<int>(row));
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(shown, lines[row - 1]) << "row " << row;
+  }
+  EXPECT_EQ(terminal.Cursor(), std::make_pair(15, 1));
   expectWholeGame(folder, bundledMap(), before, after);
 }
 
