@@ -32,8 +32,11 @@ IoResult codeForErrno(int error, FileOperation operation) {
     case EBADF:
       return kInvalidHandle;
     case ENOSPC:
-    case EFBIG:
     case EDQUOT:
+      // A create that finds no room for a new file is refused as on a full
+      // directory; only a write can come up short.
+      return operation == FileOperation::create ? kAccessDenied : kDiskWriteError;
+    case EFBIG:
       return kDiskWriteError;
     case ENXIO:
     case ENODEV:

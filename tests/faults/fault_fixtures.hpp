@@ -120,11 +120,17 @@ inline constexpr std::string_view kMapSource = "1234567890\r\n 8 8\r\n\r\n555\x1
 inline std::string olderCopy(const std::string& name) { return "older copy of " + name + "\r\n"; }
 
 // Fills the folder as a previous game left it: an older copy of every output
-// file and the map source.
-inline void seedOlderGame(const GameFolder& game) {
+// file (but the one named) and the map source.
+inline void seedOlderGame(const GameFolder& game, const char* except = nullptr) {
   for (const GameFile& file : kGameFiles) {
     const std::string name = file.name;
-    game.put(name, name == "MAPDATA.DAT" ? std::string(kMapSource) : olderCopy(name));
+    if (except != nullptr && name == except) continue;
+    const std::string bytes = name == "MAPDATA.DAT" ? std::string(kMapSource) : olderCopy(name);
+    game.put(name, bytes);
+    std::error_code ec;
+    if (fs::file_size(game / name, ec) != bytes.size()) {
+      throw std::runtime_error("could not seed " + name);
+    }
   }
 }
 

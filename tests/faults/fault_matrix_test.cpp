@@ -90,16 +90,14 @@ void readOnlyMount(RowFolder& folder) {
   ASSERT_TRUE(enterPrivateMounts()) << "unshare(CLONE_NEWNS): " << strerror(errno);
   ASSERT_TRUE(folder.mounts.readOnlyBind(folder.game.path())) << strerror(errno);
 }
-// A tmpfs of the given size over the folder, the older game seeded into it,
-// perhaps without one older copy.
-auto tinyDisk(const char* size, const char* noOlderCopy = nullptr) {
-  return [size, noOlderCopy](RowFolder& folder) {
+// A tmpfs with the given limits over the folder, the older game seeded into
+// it, perhaps without one older copy.
+auto tinyDisk(const char* limits, const char* noOlderCopy = nullptr) {
+  return [limits, noOlderCopy](RowFolder& folder) {
     if (!runningAsRoot()) GTEST_SKIP() << "mounting needs root";
     ASSERT_TRUE(enterPrivateMounts()) << "unshare(CLONE_NEWNS): " << strerror(errno);
-    ASSERT_TRUE(folder.mounts.tmpfs(folder.game.path(), std::string("size=") + size))
-        << strerror(errno);
-    seedOlderGame(folder.game);
-    if (noOlderCopy != nullptr) fs::remove(folder.game / noOlderCopy);
+    ASSERT_TRUE(folder.mounts.tmpfs(folder.game.path(), limits)) << strerror(errno);
+    seedOlderGame(folder.game, noOlderCopy);
   };
 }
 
@@ -155,6 +153,9 @@ const FaultRow kRows[] = {
 
     // The world builder, in its order.
     {"PlayerIsADirectory", Program::init, 5, "cxuuuuuu", 0, directoryOf("PLAYER.DAT")},
+    // No older PLAYER.DAT, and no inode left for a new one: the folder and
+    // its seven files take all eight.
+    {"PlayerFindsNoRoom", Program::init, 5, "c-uuuuuu", 0, tinyDisk("nr_inodes=8", "PLAYER.DAT")},
     {"CountryIsADirectory", Program::init, 5, "ccxuuuuu", 0, directoryOf("COUNTRY.DAT")},
     {"CountryImmutable", Program::init, 5, "ccuuuuuu", 0, immutable("COUNTRY.DAT")},
     {"MessageIsADirectory", Program::init, 5, "cc0xuuuu", 0, directoryOf("MESSAGE.DAT")},
@@ -179,13 +180,13 @@ const FaultRow kRows[] = {
     {"MapWriteCutShort", Program::init, 101, "ccccupuu", 416, nullptr, fileSizeLimit(20000)},
     // Pages before the map: source, GLOB, COUNTRY, 4 MESSAGE, older GEN and
     // NEWS = 9 of 12; MAP.DAT gets 3 pages, 256 cells exactly.
-    {"MapWriteFillsTheDisk", Program::init, 101, "ccccupuu", 256, tinyDisk("48k")},
+    {"MapWriteFillsTheDisk", Program::init, 101, "ccccupuu", 256, tinyDisk("size=48k")},
     {"MapWriteDiskFull", Program::init, 101, "ccccuxuu", 0, symlinkOf("MAP.DAT", "/dev/full")},
     {"GenIsADirectory", Program::init, 5, "ccccucxu", 0, directoryOf("GEN.DAT")},
     // Creating a file frees the pages of its older copy, so the file that is
     // to find the disk full has none. Source, GLOB, COUNTRY, 4 MESSAGE, 8 MAP
     // and the older NEWS take all 16 pages.
-    {"GenWriteFillsTheDisk", Program::init, 101, "ccccuc0u", 0, tinyDisk("64k", "GEN.DAT")},
+    {"GenWriteFillsTheDisk", Program::init, 101, "ccccuc0u", 0, tinyDisk("size=64k", "GEN.DAT")},
     {"NewsIsADirectory", Program::init, 5, "ccccuccx", 0, directoryOf("NEWS.DAT")},
     {"NewsImmutable", Program::init, 5, "ccccuccu", 0, immutable("NEWS.DAT")},
     // The first 128 bytes of the banner reach the file as the buffer fills.
@@ -193,7 +194,7 @@ const FaultRow kRows[] = {
     {"EditNewsWriteDiskFull", Program::edit, 101, "ccccuccx", 0,
      symlinkOf("NEWS.DAT", "/dev/full")},
     // The 16 pages as above, with GEN in place of the older NEWS.
-    {"NewsWriteFillsTheDisk", Program::init, 101, "ccccucc0", 0, tinyDisk("64k", "NEWS.DAT")},
+    {"NewsWriteFillsTheDisk", Program::init, 101, "ccccucc0", 0, tinyDisk("size=64k", "NEWS.DAT")},
 };
 // clang-format on
 
