@@ -1,7 +1,8 @@
 #include "check.hpp"
 
+#include "text_out.hpp"
+
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -22,9 +23,7 @@ std::string describe(char c) {
   if (code == kLineFeed) return "a line feed (0x0A)";
   if (code == '\t') return "a tab (0x09)";
   if (code > 0x20 && code < 0x7F) return std::string("'") + c + "'";
-  char text[16];
-  std::snprintf(text, sizeof text, "byte 0x%02X", code);
-  return text;
+  return "byte 0x" + hexByte(code, true);
 }
 
 std::string regionCharacter(int country) {

@@ -71,7 +71,7 @@ int fileError(const std::string& path, const std::string& message) {
 }
 
 bool localeShowsUnicode() {
-  std::setlocale(LC_CTYPE, "");
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }

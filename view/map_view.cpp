@@ -1,9 +1,8 @@
 #include "map_view.hpp"
 
-#include <cstdio>
-
 #include "files/terminal.hpp"
 #include "files/text_file.hpp"
+#include "text_out.hpp"
 
 namespace duke::view {
 
@@ -40,7 +39,8 @@ MapGrid gridFromSource(const MapRows& rows, const CountryTable& countries) {
   MapGrid grid;
   for (int row = 1; row <= kMapRows; ++row) {
     for (int column = 1; column <= kMapColumns; ++column) {
-      grid.cells.at(static_cast<std::size_t>(kMapColumns * (row - 1) + (column - 1))) =
+      grid.cells.at(static_cast<std::size_t>(kMapColumns) * static_cast<std::size_t>(row - 1) +
+                    static_cast<std::size_t>(column - 1)) =
           makeMapCell(column, row, rows.at(static_cast<std::size_t>(row - 1)), countries);
     }
   }
@@ -77,9 +77,7 @@ std::string drawMap(const std::string& title, const MapGrid& grid, const Country
   for (int column = 1; column <= kMapColumns; ++column) out += static_cast<char>('0' + column % 10);
   out += "\n";
   for (int row = 1; row <= kMapRows; ++row) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%3d ", row);
-    out += number;
+    out += padLeft(std::to_string(row), 3) + " ";
     int shown = -1;
     for (int column = 1; column <= kMapColumns; ++column) {
       const int index = kMapColumns * (row - 1) + (column - 1);
@@ -110,14 +108,12 @@ std::string drawMap(const std::string& title, const MapGrid& grid, const Country
     for (const int n : {line, line + 5}) {
       const CountryRecord& country = countries[n];
       const int code = displayCodeOf(n);
-      char entry[64];
-      std::snprintf(entry, sizeof entry, "%2d %-11s", n, trimmedName(country).c_str());
       if (options.colour) out += colourSequence(code);
-      out += entry;
+      out += padLeft(std::to_string(n), 2) + " " + padRight(trimmedName(country), 11);
       if (options.colour) out += kReset;
-      std::snprintf(entry, sizeof entry, " %-11s (%2d,%2d)", colourName(code), country.mapColumn,
-                    country.mapRow);
-      out += entry;
+      out += " " + padRight(colourName(code), 11) + " (" +
+             padLeft(std::to_string(country.mapColumn), 2) + "," +
+             padLeft(std::to_string(country.mapRow), 2) + ")";
       if (n == line) out += "   ";
     }
     out += "\n";

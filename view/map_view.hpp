@@ -18,11 +18,12 @@ using MapRows = std::array<std::string, kMapRows>;
 [[nodiscard]] bool readMapSourceRows(const std::string& path, MapRows& rows, std::string& error);
 
 struct MapGrid {
-  std::array<MapCell, kMapColumns * kMapRows> cells;
+  std::array<MapCell, static_cast<std::size_t>(kMapColumns) * kMapRows> cells;
   int cellsPresent = kMapColumns * kMapRows;  // fewer for a short map file
 
   [[nodiscard]] const MapCell& at(int column, int row) const {
-    return cells.at(static_cast<std::size_t>(kMapColumns * (row - 1) + (column - 1)));
+    return cells.at(static_cast<std::size_t>(kMapColumns) * static_cast<std::size_t>(row - 1) +
+                    static_cast<std::size_t>(column - 1));
   }
 };
 

@@ -1,10 +1,10 @@
 #include "show.hpp"
 
-#include <cstdio>
 #include <variant>
 
 #include "files/terminal.hpp"
 #include "map_view.hpp"
+#include "text_out.hpp"
 
 namespace duke::view {
 
@@ -21,12 +21,14 @@ Value text(const ShortString& s) { return {s.text()}; }
 template <typename T, std::size_t N>
 Value numbers(const std::array<T, N>& values) {
   std::vector<Value> items;
+  items.reserve(N);
   for (const T& x : values) items.push_back(num(x));
   return {items};
 }
 template <std::size_t N>
 Value texts(const std::array<ShortString, N>& values) {
   std::vector<Value> items;
+  items.reserve(N);
   for (const ShortString& x : values) items.push_back(text(x));
   return {items};
 }
@@ -76,11 +78,8 @@ Fields generalFieldsOf(const GeneralRecord& r) {
 
 std::string hex(const std::uint8_t* at, std::size_t size) {
   std::string out;
-  char pair[4];
-  for (std::size_t i = 0; i < size; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", at[i]);
-    out += pair;
-  }
+  out.reserve(2 * size);
+  for (std::size_t i = 0; i < size; ++i) out += hexByte(at[i]);
   return out;
 }
 
@@ -94,9 +93,7 @@ void appendJsonString(std::string& out, const std::string& s) {
       out += '\\';
       out += c;
     } else if (b < 0x20 || b >= 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", b);
-      out += escape;
+      out += "\\u00" + hexByte(b);
     } else {
       out += c;
     }
@@ -269,16 +266,14 @@ std::string showGameFile(const std::string& shownName, const GameFile& file, con
     out +=
         "\ncolumn row status mapValue symbolCopy symbol displayCode cellKind shortText "
         "tailNumbers\n";
+    static constexpr std::array<std::size_t, 10> kWidths = {6, 3, 6, 8, 10, 6, 11, 8, 9, 0};
     for (const Fields& cell : records) {
-      std::string shown[10];
-      for (std::size_t i = 0; i < cell.size(); ++i)
-        appendReadable(shown[i], cell[i].second, options.unicode);
-      char line[256];
-      std::snprintf(line, sizeof line, "%6s %3s %6s %8s %10s %6s %11s %8s %9s %s\n",
-                    shown[0].c_str(), shown[1].c_str(), shown[2].c_str(), shown[3].c_str(),
-                    shown[4].c_str(), shown[5].c_str(), shown[6].c_str(), shown[7].c_str(),
-                    shown[8].c_str(), shown[9].c_str());
-      out += line;
+      for (std::size_t i = 0; i < cell.size(); ++i) {
+        std::string shown;
+        appendReadable(shown, cell[i].second, options.unicode);
+        out += (i == 0 ? "" : " ") + padLeft(shown, kWidths.at(i));
+      }
+      out += '\n';
     }
     return out;
   }
@@ -288,9 +283,7 @@ std::string showGameFile(const std::string& shownName, const GameFile& file, con
     else
       out += "\n";
     for (const auto& [name, value] : records[i]) {
-      char label[32];
-      std::snprintf(label, sizeof label, "  %-22s", name);
-      out += label;
+      out += "  " + padRight(name, 22);
       appendReadable(out, value, options.unicode);
       out += '\n';
     }
