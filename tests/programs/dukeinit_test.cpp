@@ -1,6 +1,7 @@
 // dukeinit run whole, without a terminal, in a scratch game folder: every
 // file it writes, byte for byte, and the lines it shows.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <set>
@@ -90,6 +91,33 @@ TEST(DukeInit, IgnoresItsArguments) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, screenText(14));
   expectWholeGame(folder, bundledMap(), before, after);
+}
+
+// Standard input, output and error, and two files: COUNTRY.DAT with
+// MESSAGE.DAT, or MAP.DAT with MAPDATA.DAT. One descriptor fewer stops the
+// run where the second of them is created.
+TEST(DukeInit, NeedsNoMoreThanTwoFilesOpenAtOnce) {
+  for (const rlim_t descriptors : {rlim_t{5}, rlim_t{4}}) {
+    SCOPED_TRACE(std::to_string(descriptors) + " descriptors");
+    GameFolder folder;
+    folder.putBundledMap();
+    RunOptions options;
+    options.inChild = [descriptors] {
+      const struct rlimit limit = {descriptors, descriptors};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    };
+    const Day before = today();
+    const RunResult run = runHeadless(DUKEINIT_PATH, folder.path(), options);
+    const Day after = today();
+    if (descriptors == 5) {
+      EXPECT_EQ(run.exitCode, 0) << run.out;
+      expectWholeGame(folder, bundledMap(), before, after);
+    } else {
+      EXPECT_EQ(run.exitCode, 4) << run.out;
+      EXPECT_TRUE(folder.get("COUNTRY.DAT").empty());
+      EXPECT_FALSE(folder.has("MESSAGE.DAT"));
+    }
+  }
 }
 
 // On a terminal the files are the same, the screen shows the lines and
