@@ -122,9 +122,14 @@ std::vector<Finding> checkMapSource(const std::string& name, const Bytes& bytes,
         lastDiff = r;
       }
       if (laterRowsEmpty) {
-        text +=
-            ", so row 1 takes the first 44 bytes of the file, line feeds included, and rows 2 "
-            "to 14 are empty: the map gets only its first row";
+        if (rows[0].find('\n') == std::string::npos) {
+          text += ", so row 1 is the first line";
+        } else {
+          text += rows[0].size() < static_cast<std::size_t>(kMapColumns)
+                      ? ", so row 1 takes the whole file, line feeds included,"
+                      : ", so row 1 takes the first 44 bytes of the file, line feeds included,";
+        }
+        text += " and rows 2 to 14 are empty: the map gets only its first row";
       } else if (firstDiff != 0) {
         text += ", so lines run together and " + rowRange(firstDiff, lastDiff) +
                 " of the map differ from the lines of the file";
