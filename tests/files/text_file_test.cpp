@@ -287,6 +287,40 @@ TEST(TextFileNotOpen, EachOperationGivesItsCode) {
   }
 }
 
+// A full disk shows where the text reaches the file system: when the
+// buffer fills, at flush, at close (which closes the file all the same).
+TEST(TextFileOnAFullDisk, FailsWith101WhereTheBufferIsPassedOn) {
+  GameFolder folder;
+  std::filesystem::create_symlink("/dev/full", folder / "FULL");
+  const std::string name = (folder / "FULL").string();
+  {
+    duke::TextFile file;
+    ASSERT_EQ(file.create(name.c_str()), duke::kOk);
+    EXPECT_EQ(file.write(std::string(127, 'a')), duke::kOk);
+    EXPECT_EQ(file.write('b'), duke::kDiskWriteError);
+  }
+  {
+    duke::TextFile file;
+    ASSERT_EQ(file.create(name.c_str()), duke::kOk);
+    ASSERT_EQ(file.writeLine("abc"), duke::kOk);
+    EXPECT_EQ(file.flush(), duke::kDiskWriteError);
+  }
+  {
+    duke::TextFile file;
+    ASSERT_EQ(file.create(name.c_str()), duke::kOk);
+    ASSERT_EQ(file.writeLine("abc"), duke::kOk);
+    EXPECT_EQ(file.close(), duke::kDiskWriteError);
+    EXPECT_EQ(file.close(), duke::kFileNotOpen) << "the failed close must still close";
+  }
+  {
+    duke::RecordFile file;
+    ASSERT_EQ(file.create(name.c_str(), 4), duke::kOk);
+    const duke::RecordBytes<4> r = {1, 2, 3, 4};
+    EXPECT_EQ(file.writeRecord(r), duke::kDiskWriteError);
+    EXPECT_EQ(file.close(), duke::kOk);
+  }
+}
+
 TEST(RecordFile, WritesEachRecordAtOnceAndNothingElse) {
   GameFolder folder;
   folder.put("REC", std::string(500, 'z'));
