@@ -335,6 +335,12 @@ TEST(ViewCheck, AFolderWithoutAGameOrNoFolderAtAll) {
       {{".: ", "no game files here: dukeinit or dukedit makes a new game in this folder"},
        {"MAPDATA.DAT: ", "missing"}},
       2);
+  // A FIFO in place of the map source is named, never opened to wait on.
+  ASSERT_EQ(mkfifo((folder / "MAPDATA.DAT").c_str(), 0644), 0);
+  run = runView(folder.path(), {"check"});
+  expectFindings(run, {{"MAPDATA.DAT: ", "not a regular file"}}, 2);
+  EXPECT_EQ(runView(folder.path(), {"map"}).err, "dukeview: MAPDATA.DAT: not a regular file\n");
+
   run = runView(folder.path(), {"check", "nowhere"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
