@@ -101,6 +101,15 @@ auto tinyDisk(const char* limits, const char* noOlderCopy = nullptr) {
   };
 }
 
+// With the descriptors used up, the sanitizers' own runtime (the leak check
+// at exit, UBSan's memory probe through a pipe) fails first and ends the
+// program with its own error.
+void descriptorsForTheProgramAlone(RowFolder&) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+  GTEST_SKIP() << "a sanitizer build needs descriptors of its own";
+#endif
+}
+
 // Limits in the child.
 auto fileSizeLimit(rlim_t bytes) {
   return [bytes](const fs::path&) { limitResource(RLIMIT_FSIZE, bytes); };
@@ -144,8 +153,10 @@ const FaultRow kRows[] = {
     // Standard input, output and error take descriptors 0 to 2 and the
     // terminal 3. (Headless, the loader itself needs the descriptor that
     // GLOB.DAT would get.)
-    {"InitNoDescriptorForGlob", Program::init, 4, "uuuuuuuu", 0, nullptr, openFileLimit(4), true},
-    {"EditNoDescriptorForGlob", Program::edit, 4, "uuuuuuuu", 0, nullptr, openFileLimit(4), true},
+    {"InitNoDescriptorForGlob", Program::init, 4, "uuuuuuuu", 0, descriptorsForTheProgramAlone,
+     openFileLimit(4), true},
+    {"EditNoDescriptorForGlob", Program::edit, 4, "uuuuuuuu", 0, descriptorsForTheProgramAlone,
+     openFileLimit(4), true},
     {"InitGlobWriteDiskFull", Program::init, 101, "xuuuuuuu", 0, symlinkOf("GLOB.DAT", "/dev/full")},
     {"EditGlobWriteDiskFull", Program::edit, 101, "xuuuuuuu", 0, symlinkOf("GLOB.DAT", "/dev/full")},
     {"InitGlobWriteCutShort", Program::init, 101, "puuuuuuu", 0, nullptr, fileSizeLimit(40)},
@@ -160,7 +171,8 @@ const FaultRow kRows[] = {
     {"CountryImmutable", Program::init, 5, "ccuuuuuu", 0, immutable("COUNTRY.DAT")},
     {"MessageIsADirectory", Program::init, 5, "cc0xuuuu", 0, directoryOf("MESSAGE.DAT")},
     // Headless, COUNTRY.DAT holds descriptor 3 while MESSAGE.DAT is created.
-    {"NoDescriptorForMessage", Program::init, 4, "cc0uuuuu", 0, nullptr, openFileLimit(4)},
+    {"NoDescriptorForMessage", Program::init, 4, "cc0uuuuu", 0, descriptorsForTheProgramAlone,
+     openFileLimit(4)},
     // 500 bytes: five countries and 25 bytes of the sixth.
     {"CountryWriteCutShort", Program::init, 101, "ccp0uuuu", 5, nullptr, fileSizeLimit(500)},
     {"EditCountryWriteCutShort", Program::edit, 101, "ccp0uuuu", 5, nullptr, fileSizeLimit(500)},
