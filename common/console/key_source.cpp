@@ -63,13 +63,9 @@ int TerminalKeys::nextKey() {
     }
     screen_.flush();
     decoded_.clear();
-    if (decoder_.pending() && !waitForInput(fd_, KeyDecoder::kEscapeSilenceMs)) {
+    if (!waitForInput(fd_, decoder_.pending() ? KeyDecoder::kEscapeSilenceMs : -1)) {
       decoder_.silence(decoded_);
     } else {
-      // A key wait sleeps in read() on the terminal, where the interrupt
-      // cuts it short (no SA_RESTART). An interrupt that lands between this
-      // check and the read is seen at the next key or the next Ctrl-C.
-      pollInterrupt();
       unsigned char bytes[256];
       const ssize_t n = readInput(fd_, bytes, sizeof bytes);
       if (n < 0) continue;

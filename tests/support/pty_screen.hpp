@@ -226,13 +226,23 @@ class PtyScreen {
     if (waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
     return exited_;
   }
-  // fd of a read(2) the child is blocked in, or -1.
+  // fd of a read(2) the child is blocked in, or of the one descriptor of a
+  // ppoll(2) without a timeout (a key wait that lets the interrupt in
+  // atomically), or -1.
   long BlockedReadFd() const {
     std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
     long nr = -1;
-    std::string fd_hex;
-    if (!(f >> nr >> fd_hex) || nr != 0) return -1;  // 0 = read on x86_64
-    return std::stol(fd_hex, nullptr, 16);
+    std::string a0, a1, a2;
+    if (!(f >> nr >> a0 >> a1 >> a2)) return -1;
+    if (nr == 0) return std::stol(a0, nullptr, 16);  // 0 = read on x86_64
+    if (nr != 271 || std::stoul(a1, nullptr, 16) != 1 || std::stoul(a2, nullptr, 16) != 0) return -1;
+    // 271 = ppoll; its first argument points at the struct pollfd
+    int mem = open(("/proc/" + std::to_string(pid_) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (mem < 0) return -1;
+    int fd = -1;
+    const ssize_t n = pread(mem, &fd, sizeof fd, static_cast<off_t>(std::stoull(a0, nullptr, 16)));
+    close(mem);
+    return n == static_cast<ssize_t>(sizeof fd) ? fd : -1;
   }
   bool IsOurTerminal(long fd) const {
     char target[256];
