@@ -2,8 +2,6 @@
 // written text reaches the disk, and the codes of operations on files that
 // are not open the right way.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
