@@ -137,8 +137,8 @@ std::vector<Finding> checkMapSource(const std::string& name, const Bytes& bytes,
       text += "; save the map with CR LF line ends";
     } else {
       text +=
-          "; the programs read it as a line end, but most tools do not: save the map with CR "
-          "LF line ends";
+          "; the programs take it as a line end, as they take CR LF, but other tools may not: "
+          "save the map with CR LF line ends";
     }
     const SourceLine& line = lines[static_cast<std::size_t>(first - 1)];
     add(first, static_cast<int>(line.text.size()) + 1, text);
@@ -156,10 +156,14 @@ std::vector<Finding> checkMapSource(const std::string& name, const Bytes& bytes,
     if (line.end == LineEnd::endOfData) {
       cutByEndOfData = true;
       std::string text = "byte 0x1A ends the map data: the programs read nothing after it, so ";
-      text += length == 0 ? "row " + std::to_string(r) + " is empty"
-                          : "row " + std::to_string(r) + " keeps only its first " +
-                                number(static_cast<std::size_t>(length)) + " characters";
-      if (r < kMapRows) text += " and " + rowRange(r + 1, kMapRows) + " are empty";
+      if (length == 0) {
+        text += rowRange(r, kMapRows) + (r < kMapRows ? " are empty" : " is empty");
+      } else {
+        text += "row " + std::to_string(r) + " keeps only its first " +
+                number(static_cast<std::size_t>(length)) +
+                (length == 1 ? " character" : " characters");
+        if (r < kMapRows) text += " and " + rowRange(r + 1, kMapRows) + " are empty";
+      }
       add(r, length + 1, text);
     }
     if (length > kMapColumns) {
@@ -172,8 +176,10 @@ std::vector<Finding> checkMapSource(const std::string& name, const Bytes& bytes,
           (length == 0
                ? std::string("line is empty")
                : "line has only " + number(static_cast<std::size_t>(length)) + " characters") +
-              "; the programs read columns " + std::to_string(length + 1) +
-              " to 44 as region 10, as if they held '0'");
+              "; the programs read " +
+              (length + 1 == kMapColumns ? std::string("column 44")
+                                         : "columns " + std::to_string(length + 1) + " to 44") +
+              " as region 10, as if they held '0'");
     }
     int misfits = 0;
     int firstMisfit = 0;
@@ -188,8 +194,10 @@ std::vector<Finding> checkMapSource(const std::string& name, const Bytes& bytes,
       std::string text =
           describe(line.text[static_cast<std::size_t>(firstMisfit - 1)]) + " is not a digit";
       if (misfits > 1) {
-        text += " (nor are " + number(static_cast<std::size_t>(misfits - 1)) +
-                " more characters of this line, up to column " + std::to_string(lastMisfit) + ")";
+        text += misfits == 2 ? std::string(" (nor is 1 more character of this line, at column ")
+                             : " (nor are " + number(static_cast<std::size_t>(misfits - 1)) +
+                                   " more characters of this line, up to column ";
+        text += std::to_string(lastMisfit) + ")";
       }
       text += "; the programs read a character that is not a digit as region 10, like '0'";
       add(r, firstMisfit, text);

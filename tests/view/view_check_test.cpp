@@ -140,7 +140,7 @@ TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
       {"characters that are not digits",
        withLine(6, misfits),
        {{"MAPDATA.DAT:6:3: ",
-         "'x' is not a digit (nor are 1 more characters of this line, up to column 7)"}},
+         "'x' is not a digit (nor is 1 more character of this line, at column 7)"}},
        1},
       {"a country outside its region",
        withLine(3, wrongRegion),
