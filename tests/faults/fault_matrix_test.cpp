@@ -150,6 +150,8 @@ const FaultRow kRows[] = {
     {"EditCurrentDirectoryRemoved", Program::edit, 3, "uuuuuuuu", 0, nullptr, inRemovedDirectory},
     {"InitGlobDanglingSymlink", Program::init, 3, "xuuuuuuu", 0,
      symlinkOf("GLOB.DAT", "no-such-folder/GLOB.DAT")},
+    {"EditGlobDanglingSymlink", Program::edit, 3, "xuuuuuuu", 0,
+     symlinkOf("GLOB.DAT", "no-such-folder/GLOB.DAT")},
     // Standard input, output and error take descriptors 0 to 2 and the
     // terminal 3. (Headless, the loader itself needs the descriptor that
     // GLOB.DAT would get.)
