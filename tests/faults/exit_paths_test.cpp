@@ -159,8 +159,10 @@ TEST_P(EditorExit, EndsWithItsCodeFilesAsTheyStandAndTheTerminalAsFound) {
   EXPECT_EQ(terminal.WaitForExit(std::chrono::seconds(10)), row.code);
 
   if (row.report) {
-    EXPECT_TRUE(std::regex_match(terminal.Stdout(),
-                                 std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+    char pattern[64];
+    std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n",
+                  row.code);
+    EXPECT_TRUE(std::regex_match(terminal.Stdout(), std::regex(pattern)))
         << ::testing::PrintToString(terminal.Stdout());
   } else {
     EXPECT_EQ(terminal.Stdout(), "");

@@ -128,6 +128,13 @@ void inRemovedDirectory(const fs::path& folder) {
 
 constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 
+// No row fails a close: close(2) of a file on a local file system does not
+// fail on Linux (only network and FUSE file systems report errors there),
+// and NEWS.DAT has nothing left to write when it is closed, its text having
+// been flushed before the last screen line. Nor can its flush fail after
+// the first 128 bytes went through: a tmpfs counts whole pages and the size
+// limit holds for every file.
+//
 // Sizes of the files a run writes: GLOB 82, COUNTRY 10 x 95 = 950,
 // MESSAGE 20 x 653 = 13 060, MAP 616 x 48 = 29 568, GEN 116, NEWS 160-162.
 // A size limit hits the first file that grows past it; a tmpfs counts whole
