@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/grid_sink.hpp"
+#include "support/grid_sink.hpp"
 #include "console/key_source.hpp"
 #include "files/screen.hpp"
 
@@ -17,7 +17,7 @@ namespace {
 using testing::CursorProbe;
 using testing::GridSink;
 using testing::keysOf;
-using testing::padded;
+using testing::trimmed;
 
 constexpr int kColumns = 20;
 constexpr int kRows = 5;
@@ -187,7 +187,7 @@ TEST(ReadLine, KeysEditAndEchoTheLine) {
     for (int r = 1; r <= kRows; ++r) {
       const std::string expected =
           r <= static_cast<int>(c.rows.size()) ? c.rows[static_cast<std::size_t>(r - 1)] : "";
-      EXPECT_EQ(sink.row(r), padded(expected, kColumns)) << "row " << r;
+      EXPECT_EQ(sink.row(r), trimmed(expected)) << "row " << r;
     }
     EXPECT_EQ(screen.cursorColumn(), c.column);
     EXPECT_EQ(screen.cursorRow(), c.row);
@@ -209,8 +209,8 @@ TEST(ReadLine, BackspaceInColumnOneBlanksItAndStays) {
   const std::vector<std::pair<int, int>> expected = {{19, 1}, {20, 1}, {1, 2},
                                                      {2, 2},  {1, 2},  {1, 2}};
   EXPECT_EQ(keys.cursors, expected);
-  EXPECT_EQ(sink.row(1), padded("                  ab", kColumns));
-  EXPECT_EQ(sink.row(2), padded("", kColumns));
+  EXPECT_EQ(sink.row(1), trimmed("                  ab"));
+  EXPECT_EQ(sink.row(2), trimmed(""));
   EXPECT_EQ(lineText(line), "a");
 }
 
@@ -227,7 +227,7 @@ TEST(ReadLine, TheLineHoldsAtMost126CharactersAndEachKeyShowsOnlyItsEcho) {
   // 126 glyphs, a line end (CR LF) at each of the 6 wraps and one for Enter;
   // the ignored 127th to 130th keys show nothing.
   EXPECT_EQ(sink.calls, 126 + 2 * 6 + 2);
-  EXPECT_EQ(sink.row(7), padded(typed.substr(120, 6), kColumns));
+  EXPECT_EQ(sink.row(7), trimmed(typed.substr(120, 6)));
   EXPECT_EQ(screen.cursorRow(), 8);
 
   // Recalled up to the limit, never past it.

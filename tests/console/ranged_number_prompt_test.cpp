@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/grid_sink.hpp"
+#include "support/grid_sink.hpp"
 #include "console/line_input.hpp"
 #include "files/screen.hpp"
 
@@ -17,7 +17,7 @@ namespace {
 
 using testing::CursorProbe;
 using testing::GridSink;
-using testing::padded;
+using testing::trimmed;
 
 constexpr int kColumns = 40;
 constexpr int kRows = 6;
@@ -57,7 +57,7 @@ TEST(AskNumber, AcceptsTheFirstWordWhenItIsANumberInRange) {
     CursorProbe keys(console.screen, typed + "\r");
     EXPECT_EQ(console.ask(keys), value);
     const std::string echoed = std::string(kPrompt) + typed;
-    EXPECT_EQ(console.sink.row(1), padded(echoed.substr(0, kColumns), kColumns));
+    EXPECT_EQ(console.sink.row(1), trimmed(echoed.substr(0, kColumns)));
     EXPECT_EQ(keys.cursors.front(), std::make_pair(kAfterPrompt, 1));
   }
 }
@@ -91,8 +91,8 @@ TEST(AskNumber, RejectsOtherAnswersErasesThemAndAsksAgainAfterThePrompt) {
     // The next attempt starts right after the prompt, on its row.
     EXPECT_EQ(keys.cursors.at(typed.size() + 1), std::make_pair(kAfterPrompt, 1));
     // The prompt stands once, with only the accepted answer after it.
-    EXPECT_EQ(console.sink.row(1), padded(std::string(kPrompt) + "50", kColumns));
-    EXPECT_EQ(console.sink.row(2), padded("", kColumns));
+    EXPECT_EQ(console.sink.row(1), trimmed(std::string(kPrompt) + "50"));
+    EXPECT_EQ(console.sink.row(2), trimmed(""));
     EXPECT_EQ(console.screen.cursorColumn(), 1);
     EXPECT_EQ(console.screen.cursorRow(), 2);
   }
@@ -122,7 +122,7 @@ TEST(AskNumber, BlankLinesMoveDownAndTheWordIsTakenFromALaterLine) {
   Console console;
   CursorProbe keys(console.screen, "\r   \r  42\r");
   EXPECT_EQ(console.ask(keys), 42);
-  EXPECT_EQ(console.sink.row(3), padded("  42", kColumns));
+  EXPECT_EQ(console.sink.row(3), trimmed("  42"));
   EXPECT_EQ(console.screen.cursorRow(), 4);
 }
 
@@ -137,8 +137,8 @@ TEST(AskNumber, ARejectedNumberOnALowerRowStaysVisible) {
       {kAfterPrompt, 1},    {1, 2}, {2, 2}, {kAfterPrompt, 1}, {kAfterPrompt + 1, 1},
       {kAfterPrompt + 2, 1}};
   EXPECT_EQ(keys.cursors, cursors);
-  EXPECT_EQ(console.sink.row(1), padded(std::string(kPrompt) + "50", kColumns));
-  EXPECT_EQ(console.sink.row(2), padded("5", kColumns));
+  EXPECT_EQ(console.sink.row(1), trimmed(std::string(kPrompt) + "50"));
+  EXPECT_EQ(console.sink.row(2), trimmed("5"));
   EXPECT_EQ(console.screen.cursorRow(), 2);
 }
 
@@ -148,8 +148,8 @@ TEST(AskNumber, AWrappedAnswerIsErasedOnlyOnThePromptRow) {
   CursorProbe keys(console.screen, typed + "\r50\r");
   EXPECT_EQ(console.ask(keys), 50);
   EXPECT_EQ(keys.cursors.at(typed.size() + 1), std::make_pair(kAfterPrompt, 1));
-  EXPECT_EQ(console.sink.row(1), padded(std::string(kPrompt) + "50", kColumns));
-  EXPECT_EQ(console.sink.row(2), padded("111", kColumns));
+  EXPECT_EQ(console.sink.row(1), trimmed(std::string(kPrompt) + "50"));
+  EXPECT_EQ(console.sink.row(2), trimmed("111"));
 }
 
 TEST(AskNumber, OnTheBottomRowARejectedAnswerScrollsUpWithThePrompt) {
@@ -160,10 +160,10 @@ TEST(AskNumber, OnTheBottomRowARejectedAnswerScrollsUpWithThePrompt) {
   // The next attempt is typed on the new bottom row, from the column at
   // which the prompt ended.
   EXPECT_EQ(keys.cursors.at(4), std::make_pair(kAfterPrompt, kRows));
-  EXPECT_EQ(console.sink.row(kRows - 2), padded(std::string(kPrompt) + "abc", kColumns));
+  EXPECT_EQ(console.sink.row(kRows - 2), trimmed(std::string(kPrompt) + "abc"));
   EXPECT_EQ(console.sink.row(kRows - 1),
-            padded(std::string(kAfterPrompt - 1, ' ') + "50", kColumns));
-  EXPECT_EQ(console.sink.row(kRows), padded("", kColumns));
+            trimmed(std::string(kAfterPrompt - 1, ' ') + "50"));
+  EXPECT_EQ(console.sink.row(kRows), trimmed(""));
   EXPECT_EQ(console.screen.cursorColumn(), 1);
   EXPECT_EQ(console.screen.cursorRow(), kRows);
 }
@@ -179,7 +179,7 @@ TEST(AskNumber, TheRestOfTheLineIsDiscardedAndTheTemplateCarriesOver) {
   // Ctrl-F and Enter give the previous line again.
   CursorProbe second(console.screen, "\x06\r");
   EXPECT_EQ(console.ask(second), 25);
-  EXPECT_EQ(console.sink.row(2), padded(std::string(kPrompt) + "25 30", kColumns));
+  EXPECT_EQ(console.sink.row(2), trimmed(std::string(kPrompt) + "25 30"));
   EXPECT_EQ(second.cursors.front(), std::make_pair(kAfterPrompt, 2));
 }
 

@@ -14,7 +14,7 @@
 #include "files/cp437.hpp"
 #include "files/screen.hpp"
 #include "files/terminal.hpp"
-#include "world/grid_sink.hpp"
+#include "support/grid_sink.hpp"
 
 namespace duke::testing {
 namespace {

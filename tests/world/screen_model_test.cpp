@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/screen.hpp"
-#include "world/grid_sink.hpp"
+#include "support/grid_sink.hpp"
 
 namespace duke::testing {
 namespace {

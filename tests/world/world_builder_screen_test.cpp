@@ -9,7 +9,7 @@
 
 #include "files/screen.hpp"
 #include "support/game_folder.hpp"
-#include "world/grid_sink.hpp"
+#include "support/grid_sink.hpp"
 #include "world/world_builder.hpp"
 
 namespace duke::testing {

@@ -1,12 +1,18 @@
-// Test doubles for the console input: a display of cells that tests read
-// back row by row (with a count of the sink calls, to see how much output a
-// key caused), and keys that record the cursor at each read.
+// Test doubles for the screen and the keyboard. GridSink is a display of
+// code page 437 cells whose cursor does exactly what the Screen model asks
+// and nothing of its own (no wrap, no scroll past what lineFeed asks), so
+// every move the model makes is visible; it counts the calls, to see how
+// much output a key caused. CursorProbe is a list of keys that records where
+// the cursor stands at each key read.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include <utility>
 
 #include "console/key_source.hpp"
 #include "files/screen.hpp"
@@ -16,11 +22,16 @@ namespace duke::testing {
 class GridSink final : public ScreenSink {
  public:
   GridSink(int columns, int rows)
-      : columns_(columns), rows_(rows), cells_(rows, std::string(columns, ' ')) {}
+      : columns_(columns),
+        rows_(rows),
+        cells_(static_cast<std::size_t>(rows), std::string(columns, ' ')) {}
 
   void glyph(std::uint8_t code) override {
     ++calls;
-    cells_.at(row_ - 1).at(column_ - 1) = static_cast<char>(code);
+    // The model must have wrapped before a glyph would fall off the row.
+    ASSERT_LE(column_, columns_) << "glyph past the last column";
+    cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
+        static_cast<char>(code);
     ++column_;
   }
   void carriageReturn() override {
@@ -38,12 +49,16 @@ class GridSink final : public ScreenSink {
   }
   void backspace() override {
     ++calls;
+    ASSERT_GT(column_, 1) << "backspace in column 1";
     --column_;
   }
-  void bell() override { ++calls; }
+  void bell() override {
+    ++calls;
+    ++bells_;
+  }
   void clear() override {
     ++calls;
-    for (std::string& row : cells_) row.assign(columns_, ' ');
+    for (auto& row : cells_) row.assign(static_cast<std::size_t>(columns_), ' ');
     column_ = row_ = 1;
   }
   void moveCursor(int column, int row) override {
@@ -53,31 +68,37 @@ class GridSink final : public ScreenSink {
   }
   void clearToLineEnd() override {
     ++calls;
-    for (int c = column_; c <= columns_; ++c) cells_.at(row_ - 1).at(c - 1) = ' ';
+    auto& row = cells_[static_cast<std::size_t>(row_ - 1)];
+    for (int c = column_; c <= columns_; ++c) row[static_cast<std::size_t>(c - 1)] = ' ';
   }
-  void flush() override {}
+  void flush() override { ++flushes_; }
 
-  // Row r (1-based), blanks kept.
-  [[nodiscard]] const std::string& row(int r) const { return cells_.at(r - 1); }
-  // The sink's own cursor, to check that the model and the display agree.
+  // Row text, 1-based, trailing blanks removed.
+  [[nodiscard]] std::string row(int row) const {
+    std::string text = cells_[static_cast<std::size_t>(row - 1)];
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
   [[nodiscard]] int column() const { return column_; }
   [[nodiscard]] int cursorRow() const { return row_; }
+  [[nodiscard]] int bells() const { return bells_; }
 
-  int calls = 0;
+  int calls = 0;  // display operations, flush not counted
 
  private:
   int columns_;
   int rows_;
   int column_ = 1;
   int row_ = 1;
+  int bells_ = 0;
+  int flushes_ = 0;
   std::vector<std::string> cells_;
 };
 
-// A row of the given text padded with blanks to the screen's width.
-inline std::string padded(const std::string& text, int columns) {
-  std::string row = text;
-  row.resize(static_cast<std::size_t>(columns), ' ');
-  return row;
+// A row's text as GridSink::row gives it: trailing blanks removed.
+inline std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
 // Key codes of the bytes of a text, as typed.
