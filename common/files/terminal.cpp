@@ -11,12 +11,34 @@
 
 namespace duke {
 
-void appendGlyph(std::string& out, std::uint8_t code, bool unicode) {
-  if (unicode) {
-    appendUtf8(out, cp437ToUnicode(code));
-  } else {
-    out += cp437ToAscii(code);
+namespace {
+
+GlyphTable makeGlyphTable(bool unicode) {
+  GlyphTable table;
+  for (int code = 0; code < 256; ++code) {
+    std::string glyph;
+    if (unicode) {
+      appendUtf8(glyph, cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    } else {
+      glyph.push_back(cp437ToAscii(static_cast<std::uint8_t>(code)));
+    }
+    const auto index = static_cast<std::size_t>(code);
+    glyph.copy(table.bytes[index].data(), glyph.size());
+    table.sizes[index] = static_cast<std::uint8_t>(glyph.size());
   }
+  return table;
+}
+
+}  // namespace
+
+const GlyphTable& glyphTable(bool unicode) {
+  static const GlyphTable kUnicode = makeGlyphTable(true);
+  static const GlyphTable kAscii = makeGlyphTable(false);
+  return unicode ? kUnicode : kAscii;
+}
+
+void appendGlyph(std::string& out, std::uint8_t code, bool unicode) {
+  out += glyphTable(unicode).of(code);
 }
 
 void writeFully(int fd, std::string_view bytes) {
@@ -29,7 +51,7 @@ void writeFully(int fd, std::string_view bytes) {
 }
 
 void TerminalSink::glyph(std::uint8_t code) {
-  appendGlyph(pending_, code, unicode_);
+  pending_ += glyphs_.of(code);
   atColumnOne_ = false;
 }
 
@@ -70,7 +92,7 @@ void TerminalSink::flush() {
   pending_.clear();
 }
 
-void PlainSink::glyph(std::uint8_t code) { appendGlyph(pending_, code, unicode_); }
+void PlainSink::glyph(std::uint8_t code) { pending_ += glyphs_.of(code); }
 
 void PlainSink::flush() {
   if (pending_.empty()) return;

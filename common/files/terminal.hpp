@@ -17,15 +17,27 @@
 
 #include <termios.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "files/screen.hpp"
 
 namespace duke {
 
+// What each code page 437 character looks like on the terminal, worked out
+// once: its UTF-8 bytes, or its one-byte ASCII look-alike.
+struct GlyphTable {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<std::uint8_t, 256> sizes{};
+  [[nodiscard]] std::string_view of(std::uint8_t code) const { return {bytes[code].data(), sizes[code]}; }
+};
+[[nodiscard]] const GlyphTable& glyphTable(bool unicode);
+
 class TerminalSink final : public ScreenSink {
  public:
-  TerminalSink(int fd, bool unicode) : fd_(fd), unicode_(unicode) {}
+  TerminalSink(int fd, bool unicode) : fd_(fd), glyphs_(glyphTable(unicode)) {}
   void glyph(std::uint8_t code) override;
   void carriageReturn() override;
   void lineFeed() override;
@@ -38,14 +50,14 @@ class TerminalSink final : public ScreenSink {
 
  private:
   int fd_;
-  bool unicode_;
+  const GlyphTable& glyphs_;
   bool atColumnOne_ = false;  // false is always safe: ESC D works in any column
   std::string pending_;
 };
 
 class PlainSink final : public ScreenSink {
  public:
-  PlainSink(int fd, bool unicode) : fd_(fd), unicode_(unicode) {}
+  PlainSink(int fd, bool unicode) : fd_(fd), glyphs_(glyphTable(unicode)) {}
   void glyph(std::uint8_t code) override;
   void carriageReturn() override {}
   void lineFeed() override { pending_ += '\n'; }
@@ -58,7 +70,7 @@ class PlainSink final : public ScreenSink {
 
  private:
   int fd_;
-  bool unicode_;
+  const GlyphTable& glyphs_;
   std::string pending_;
 };
 
