@@ -25,9 +25,6 @@ std::unique_ptr<duke::KeySource> openKeyboard(duke::Screen& screen) {
   if (terminal != nullptr && isatty(STDIN_FILENO) == 1) {
     return std::make_unique<duke::TerminalKeys>(terminal->fd(), duke::localeIsUtf8(), screen);
   }
-  // A script: nobody watches between its keys, so the screen is handed to
-  // the display only before each read of more input.
-  screen.setDeferredFlush(true);
   return std::make_unique<duke::ScriptKeys>(STDIN_FILENO, screen);
 }
 
@@ -36,6 +33,9 @@ std::unique_ptr<duke::KeySource> openKeyboard(duke::Screen& screen) {
 int main() {
   using namespace duke;
   Screen& screen = startProgram();
+  // The screen is handed to the display before each wait for keys and at
+  // each step of the build; what is shown between them is shown at once.
+  screen.setDeferredFlush(true);
   screen.clear();
 
   // GLOB.DAT exists, empty, for as long as the questions take.
@@ -67,7 +67,6 @@ int main() {
 
   check(settingsFile.writeRecord(settings.toBytes()));
   check(settingsFile.close());
-  screen.setDeferredFlush(false);
   buildWorld(screen, WorldBuildVariant::editor);
   endProgram(0);
 }

@@ -28,8 +28,14 @@ ScreenSink* theSink = nullptr;
 Screen* theScreen = nullptr;
 bool theLocaleIsUtf8 = false;
 
+volatile std::sig_atomic_t terminalRestored = 0;
+
+// Once: endProgram restores, and the atexit backstop runs right after it.
 void restoreTerminal() {
-  if (theTerminal != nullptr) theTerminal->restore();
+  if (theTerminal != nullptr && terminalRestored == 0) {
+    terminalRestored = 1;
+    theTerminal->restore();
+  }
 }
 
 extern "C" void onInterrupt(int /*signal*/) { interruptFlag = 1; }
@@ -70,19 +76,22 @@ Screen& startProgram() {
   setHandler(SIGINT, onInterrupt, 0);
   setHandler(SIGTERM, onTerminate, 0);
   setHandler(SIGHUP, onTerminate, 0);
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_UNDEFINED__)
-  for (const int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    setHandler(fatal, onFatal, SA_RESETHAND);
-#endif
 
   const bool unicode = localeShowsUnicode();
   theLocaleIsUtf8 = unicode;
   static Terminal terminal;
   if (terminal.open()) {
     theTerminal = &terminal;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_UNDEFINED__)
+    // These only put the terminal back before the signal takes its course,
+    // so a run without a terminal leaves them as they are.
+    for (const int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+      setHandler(fatal, onFatal, SA_RESETHAND);
+#endif
     std::atexit(restoreTerminal);  // a backstop for any exit that bypasses endProgram
     terminal.enterProgramMode();
-    theSink = new TerminalSink(terminal.fd(), unicode);  // NOLINT: lives for the whole run
+    theSink = new TerminalSink(terminal.fd(), unicode,
+                               terminal.addsReturnOnLineFeed());  // NOLINT: lives for the whole run
     theScreen = new Screen(*theSink, terminal.columns(), terminal.rows());  // NOLINT
   } else {
     theSink = new PlainSink(STDERR_FILENO, unicode);  // NOLINT

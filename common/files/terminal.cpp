@@ -51,7 +51,11 @@ void writeFully(int fd, std::string_view bytes) {
 }
 
 void TerminalSink::glyph(std::uint8_t code) {
-  pending_ += glyphs_.of(code);
+  if (code >= 0x20 && code < 0x7F) {
+    pending_ += static_cast<char>(code);  // printable ASCII is itself in both tables
+  } else {
+    pending_ += glyphs_.of(code);
+  }
   atColumnOne_ = false;
 }
 
@@ -61,8 +65,17 @@ void TerminalSink::carriageReturn() {
 }
 
 void TerminalSink::lineFeed() {
-  // In column 1 a plain LF is right with or without the terminal's ONLCR.
-  pending_ += atColumnOne_ ? "\n" : "\x1b" "D";
+  // In column 1 a plain LF is right with or without the terminal's ONLCR;
+  // with it, the CR just before the LF is the terminal's to send.
+  if (!atColumnOne_) {
+    pending_ +=
+        "\x1b"
+        "D";
+  } else if (driverAddsReturn_ && !pending_.empty() && pending_.back() == '\r') {
+    pending_.back() = '\n';
+  } else {
+    pending_ += '\n';
+  }
 }
 
 void TerminalSink::backspace() {
@@ -92,7 +105,13 @@ void TerminalSink::flush() {
   pending_.clear();
 }
 
-void PlainSink::glyph(std::uint8_t code) { pending_ += glyphs_.of(code); }
+void PlainSink::glyph(std::uint8_t code) {
+  if (code >= 0x20 && code < 0x7F) {
+    pending_ += static_cast<char>(code);  // printable ASCII is itself in both tables
+  } else {
+    pending_ += glyphs_.of(code);
+  }
+}
 
 void PlainSink::flush() {
   if (pending_.empty()) return;

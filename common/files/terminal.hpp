@@ -31,13 +31,16 @@ namespace duke {
 struct GlyphTable {
   std::array<std::array<char, 4>, 256> bytes{};
   std::array<std::uint8_t, 256> sizes{};
-  [[nodiscard]] std::string_view of(std::uint8_t code) const { return {bytes[code].data(), sizes[code]}; }
+  [[nodiscard]] std::string_view of(std::uint8_t code) const {
+    return {bytes[code].data(), sizes[code]};
+  }
 };
 [[nodiscard]] const GlyphTable& glyphTable(bool unicode);
 
 class TerminalSink final : public ScreenSink {
  public:
-  TerminalSink(int fd, bool unicode) : fd_(fd), glyphs_(glyphTable(unicode)) {}
+  TerminalSink(int fd, bool unicode, bool driverAddsReturn = false)
+      : fd_(fd), glyphs_(glyphTable(unicode)), driverAddsReturn_(driverAddsReturn) {}
   void glyph(std::uint8_t code) override;
   void carriageReturn() override;
   void lineFeed() override;
@@ -51,6 +54,7 @@ class TerminalSink final : public ScreenSink {
  private:
   int fd_;
   const GlyphTable& glyphs_;
+  bool driverAddsReturn_;     // OPOST and ONLCR: the terminal sends each LF as CR LF
   bool atColumnOne_ = false;  // false is always safe: ESC D works in any column
   std::string pending_;
 };
@@ -87,6 +91,10 @@ class Terminal {
   [[nodiscard]] int fd() const { return fd_; }
   [[nodiscard]] int columns() const { return columns_; }
   [[nodiscard]] int rows() const { return rows_; }
+  // The terminal sends each LF as CR LF itself (OPOST and ONLCR as found).
+  [[nodiscard]] bool addsReturnOnLineFeed() const {
+    return (found_.c_oflag & (OPOST | ONLCR)) == (OPOST | ONLCR);
+  }
   // Keys one at a time with no echo by the terminal, every key of the
   // keyboard table arriving as a byte; only the interrupt character still
   // raises a signal, and the terminal does not echo it.
