@@ -111,9 +111,14 @@ std::string drawMap(const std::string& title, const MapGrid& grid, const Country
       if (options.colour) out += colourSequence(code);
       out += padLeft(std::to_string(n), 2) + " " + padRight(trimmedName(country), 11);
       if (options.colour) out += kReset;
-      out += " " + padRight(colourName(code), 11) + " (" +
-             padLeft(std::to_string(country.mapColumn), 2) + "," +
-             padLeft(std::to_string(country.mapRow), 2) + ")";
+      // Appended piece by piece: g++ 12 sees a false overlap in "x" + string.
+      out += ' ';
+      out += padRight(colourName(code), 11);
+      out += " (";
+      out += padLeft(std::to_string(country.mapColumn), 2);
+      out += ',';
+      out += padLeft(std::to_string(country.mapRow), 2);
+      out += ')';
       if (n == line) out += "   ";
     }
     out += "\n";

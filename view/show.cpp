@@ -271,7 +271,8 @@ std::string showGameFile(const std::string& shownName, const GameFile& file, con
       for (std::size_t i = 0; i < cell.size(); ++i) {
         std::string shown;
         appendReadable(shown, cell[i].second, options.unicode);
-        out += (i == 0 ? "" : " ") + padLeft(shown, kWidths.at(i));
+        if (i != 0) out += ' ';
+        out += padLeft(shown, kWidths.at(i));
       }
       out += '\n';
     }
