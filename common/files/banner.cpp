@@ -1,5 +1,8 @@
 #include "files/banner.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace duke {
 
 namespace {
@@ -14,14 +17,24 @@ const std::string kIndent(9, ' ');
 }  // namespace
 
 std::vector<std::string> bannerBox(const std::vector<std::string_view>& insides) {
+  const auto border = [](char left, char right) {
+    std::string line = kIndent;
+    line += left;
+    line.append(kInside, kHorizontal);
+    line += right;
+    return line;
+  };
   std::vector<std::string> lines;
-  lines.push_back(kIndent + kTopLeft + std::string(kInside, kHorizontal) + kTopRight);
+  lines.push_back(border(kTopLeft, kTopRight));
   for (const std::string_view inside : insides) {
-    std::string text(inside.substr(0, kInside));
-    text.resize(kInside, ' ');
-    lines.push_back(kIndent + kVertical + text + kVertical);
+    std::string line = kIndent;
+    line += kVertical;
+    line += inside.substr(0, kInside);
+    line.append(kInside - std::min(inside.size(), kInside), ' ');
+    line += kVertical;
+    lines.push_back(std::move(line));
   }
-  lines.push_back(kIndent + kBottomLeft + std::string(kInside, kHorizontal) + kBottomRight);
+  lines.push_back(border(kBottomLeft, kBottomRight));
   return lines;
 }
 

@@ -47,8 +47,8 @@ extern "C" void onTerminate(int /*signal*/) {
 
 extern "C" void onFatal(int signal) {
   restoreTerminal();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  (void)std::signal(signal, SIG_DFL);
+  (void)std::raise(signal);
 }
 
 void setHandler(int signal, void (*handler)(int), int flags) {
@@ -88,7 +88,7 @@ Screen& startProgram() {
     for (const int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
       setHandler(fatal, onFatal, SA_RESETHAND);
 #endif
-    std::atexit(restoreTerminal);  // a backstop for any exit that bypasses endProgram
+    (void)std::atexit(restoreTerminal);  // a backstop for any exit that bypasses endProgram
     terminal.enterProgramMode();
     theSink = new TerminalSink(terminal.fd(), unicode,
                                terminal.addsReturnOnLineFeed());  // NOLINT: lives for the whole run

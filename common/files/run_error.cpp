@@ -23,7 +23,7 @@ Location Location::of(const char* fileName, unsigned line) {
 
 std::string formatErrorReport(IoResult code, Location where) {
   char line[64];
-  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code & 0xFF,
+  (void)std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code & 0xFF,
                 static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
   return line;
 }
