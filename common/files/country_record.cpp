@@ -36,8 +36,8 @@ RecordBytes<CountryRecord::kSize> CountryRecord::toBytes() const {
   put8(out, 13, mapColumn);
   put8(out, 14, mapRow);
   for (std::size_t i = 0; i < numbers.size(); ++i) put16(out, 15 + 2 * i, numbers[i]);  // 15..22
-  putShortString(out, 23, rulerName.text(), 35);   // 23..58
-  putShortString(out, 59, rulerAlias.text(), 35);  // 59..94
+  putShortString(out, 23, rulerName.text(), 35);                                        // 23..58
+  putShortString(out, 59, rulerAlias.text(), 35);                                       // 59..94
   static_assert(59 + 1 + 35 == kSize);
   return out;
 }

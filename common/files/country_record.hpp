@@ -19,7 +19,7 @@ struct CountryRecord {
   static constexpr std::size_t kSize = 95;
 
   std::uint8_t status = 0;
-  ShortString name;  // capacity 11
+  ShortString name;            // capacity 11
   std::uint8_t mapColumn = 0;  // 1..44
   std::uint8_t mapRow = 0;     // 1..14
   std::array<std::int16_t, 4> numbers{};
@@ -35,7 +35,9 @@ struct CountryRecord {
 // The ten records as written to COUNTRY.DAT, by country number 1 to 10.
 class CountryTable {
  public:
-  CountryRecord& operator[](int number) { return records_.at(static_cast<std::size_t>(number - 1)); }
+  CountryRecord& operator[](int number) {
+    return records_.at(static_cast<std::size_t>(number - 1));
+  }
   const CountryRecord& operator[](int number) const {
     return records_.at(static_cast<std::size_t>(number - 1));
   }

@@ -5,7 +5,7 @@
 namespace duke {
 
 struct CalendarDate {
-  std::uint16_t year = 0;  // in full, four digits
+  std::uint16_t year = 0;   // in full, four digits
   std::uint16_t month = 0;  // 1..12
   std::uint16_t day = 0;    // 1..31
 };

@@ -51,7 +51,7 @@ IoResult codeForErrno(int error, FileOperation operation) {
       return kDeviceErrorBase + 6;  // seek error
     case EMEDIUMTYPE:
       return kDeviceErrorBase + 7;  // media type not recognised
-    case EIO:  // the device failed without saying how
+    case EIO:                       // the device failed without saying how
     case ENOMEM:
     case EAGAIN:
     case ESTALE:

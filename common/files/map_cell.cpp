@@ -15,7 +15,16 @@ struct Position {
   int row;
 };
 constexpr std::array<Position, kCountryCount> kCountryCells = {{
-    {4, 9}, {5, 4}, {8, 13}, {14, 3}, {20, 8}, {21, 13}, {24, 3}, {33, 12}, {38, 4}, {41, 9},
+    {4, 9},
+    {5, 4},
+    {8, 13},
+    {14, 3},
+    {20, 8},
+    {21, 13},
+    {24, 3},
+    {33, 12},
+    {38, 4},
+    {41, 9},
 }};
 
 std::uint8_t displayCodeFor(std::uint8_t mapValue) {
@@ -50,7 +59,8 @@ RecordBytes<MapCell::kSize> MapCell::toBytes() const {
 
 MapCell makeMapCell(int column, int row, std::string_view line, const CountryTable& countries) {
   const auto index = static_cast<std::size_t>(column - 1);
-  const std::string_view character = index < line.size() ? line.substr(index, 1) : std::string_view();
+  const std::string_view character =
+      index < line.size() ? line.substr(index, 1) : std::string_view();
   MapCell cell;
   // Decimal conversion of the one character: a digit gives its value,
   // anything else 0, which stands for 10.

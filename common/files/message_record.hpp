@@ -19,7 +19,7 @@ struct MessageRecord {
   std::uint8_t flag = 0;
   ShortString shortText;  // capacity 35
   std::int16_t number = 0;
-  ShortString longText;  // capacity 255
+  ShortString longText;              // capacity 255
   std::array<ShortString, 5> lines;  // capacity 70 each
   std::int16_t tailNumber = 0;
 

@@ -50,37 +50,38 @@ SettingsRecord makeDefaultSettings() {
   return s;
 }
 
-#define DUKE_SETTING(field, prompt, minimum, maximum) \
-  SettingParameter {                                  \
-    #field, prompt, minimum, maximum,                 \
-        [](SettingsRecord& r, std::int16_t v) { r.field = v; } \
+#define DUKE_SETTING(field, prompt, minimum, maximum)                                         \
+  SettingParameter {                                                                          \
+#field, prompt, minimum, maximum, [](SettingsRecord & r, std::int16_t v) { r.field = v; } \
   }
 
 const std::array<SettingParameter, 15>& settingsParameters() {
   // manAtArmsCost, the eighth field of the file, is asked fourteenth.
   static const std::array<SettingParameter, 15> kParameters = {
       DUKE_SETTING(maxPlayers, "Maximum number of players (10-100) [30] : ", 10, 100),
-      DUKE_SETTING(initialGold, "Amount of Gold Florins new players start with (0-10000) [1000] : ", 0,
-                   10000),
+      DUKE_SETTING(initialGold,
+                   "Amount of Gold Florins new players start with (0-10000) [1000] : ", 0, 10000),
       DUKE_SETTING(brigandsPerManAtArms,
                    "Maximum Number of Brigands For Each Man-At-Arms On Map (1-5) [1] : ", 1, 5),
-      DUKE_SETTING(brigandsPerSpace, "Maximum Number of Brigands Per space On Map (1-200) [40] : ", 1,
-                   200),
+      DUKE_SETTING(brigandsPerSpace,
+                   "Maximum Number of Brigands Per space On Map (1-200) [40] : ", 1, 200),
       DUKE_SETTING(brigandsOnMap, "Maximum Number of Brigands On Entire Map (1-5000) [1000] : ", 1,
                    5000),
       DUKE_SETTING(treacheryPerDay,
                    "Number of times per day each player may commit Treachery (1-10) [3] : ", 1, 10),
       DUKE_SETTING(keepAttacksPerDay,
-                   "Number of Keeps that may be attacked per day by each Player (1-7) [1] : ", 1, 7),
-      DUKE_SETTING(duelsPerDay, "Maximum Duels allowed by each player per day (1-10) [3] : ", 1, 10),
+                   "Number of Keeps that may be attacked per day by each Player (1-7) [1] : ", 1,
+                   7),
+      DUKE_SETTING(duelsPerDay, "Maximum Duels allowed by each player per day (1-10) [3] : ", 1,
+                   10),
       DUKE_SETTING(initialSwordsmanship,
                    "Starting Swordsmanship value for new players (1-10) [1] : ", 1, 10),
       DUKE_SETTING(initialLeadership, "Starting Leadership value for new players (1-10) [1] : ", 1,
                    10),
       DUKE_SETTING(initialReputation, "Starting Reputation value for new players (1-10) [3] : ", 1,
                    10),
-      DUKE_SETTING(initialPeasants, "Starting Number of Peasants for new players (0-300) [100] : ", 0,
-                   300),
+      DUKE_SETTING(initialPeasants,
+                   "Starting Number of Peasants for new players (0-300) [100] : ", 0, 300),
       DUKE_SETTING(initialMenAtArms,
                    "Starting Number of Men at Arms for new players (0-1000) [25] : ", 0, 1000),
       DUKE_SETTING(manAtArmsCost, "Cost for hiring each Man at Arms (5-1000) [10] : ", 5, 1000),

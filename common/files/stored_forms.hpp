@@ -21,7 +21,7 @@ class ShortString {
  public:
   ShortString() = default;
   ShortString(std::string_view text) : text_(text.substr(0, 255)) {}  // NOLINT: implicit on purpose
-  ShortString(const char* text) : ShortString(std::string_view(text)) {}  // NOLINT
+  ShortString(const char* text) : ShortString(std::string_view(text)) {}         // NOLINT
   ShortString(const std::string& text) : ShortString(std::string_view(text)) {}  // NOLINT
 
   [[nodiscard]] const std::string& text() const { return text_; }
@@ -70,10 +70,9 @@ inline std::int16_t get16(const std::uint8_t* at) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8U)));
 }
 inline std::int32_t get32(const std::uint8_t* at) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) |
-                                   (static_cast<std::uint32_t>(at[1]) << 8U) |
-                                   (static_cast<std::uint32_t>(at[2]) << 16U) |
-                                   (static_cast<std::uint32_t>(at[3]) << 24U));
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8U) |
+      (static_cast<std::uint32_t>(at[2]) << 16U) | (static_cast<std::uint32_t>(at[3]) << 24U));
 }
 inline std::string getShortString(const std::uint8_t* at, std::size_t capacity) {
   std::size_t length = at[0];

@@ -6,7 +6,8 @@ std::string decimalText(std::int64_t value) {
   if (value == 0) return "0";
   const bool negative = value < 0;
   // Work in unsigned so the most negative value has a magnitude too.
-  auto magnitude = negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+  auto magnitude =
+      negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
   std::string digits;
   while (magnitude != 0) {
     digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
@@ -61,8 +62,9 @@ NumberParse textToNumber(std::string_view text) {
     if (magnitude > limit) return failAt(i);
   }
   if (i == first) return failAt(i);
-  const auto value = negative ? static_cast<std::int32_t>(0U - static_cast<std::uint32_t>(magnitude))
-                              : static_cast<std::int32_t>(magnitude);
+  const auto value = negative
+                         ? static_cast<std::int32_t>(0U - static_cast<std::uint32_t>(magnitude))
+                         : static_cast<std::int32_t>(magnitude);
   return NumberParse{value, true, 0};
 }
 

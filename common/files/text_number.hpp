@@ -13,7 +13,7 @@ namespace duke {
 std::string decimalText(std::int64_t value);
 
 struct NumberParse {
-  std::int32_t value = 0;        // 0 whenever ok is false
+  std::int32_t value = 0;  // 0 whenever ok is false
   bool ok = false;
   std::size_t failPosition = 0;  // 1-based position of the first misfit, 0 when ok
 };

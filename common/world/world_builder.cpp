@@ -36,7 +36,8 @@ void buildWorld(Screen& screen, WorldBuildVariant variant) {
     check(countries.writeRecord(countryTable[number].toBytes()));
   }
   check(countries.close());
-  for (int i = 0; i < kMessageCount; ++i) check(messages.writeRecord(makeMessageRecord().toBytes()));
+  for (int i = 0; i < kMessageCount; ++i)
+    check(messages.writeRecord(makeMessageRecord().toBytes()));
   check(messages.close());
 
   buildMap(countryTable);

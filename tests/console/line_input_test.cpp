@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/grid_sink.hpp"
 #include "console/key_source.hpp"
 #include "files/screen.hpp"
+#include "support/grid_sink.hpp"
 
 namespace duke {
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/grid_sink.hpp"
 #include "console/line_input.hpp"
 #include "files/screen.hpp"
+#include "support/grid_sink.hpp"
 
 namespace duke {
 namespace {
@@ -161,8 +161,7 @@ TEST(AskNumber, OnTheBottomRowARejectedAnswerScrollsUpWithThePrompt) {
   // which the prompt ended.
   EXPECT_EQ(keys.cursors.at(4), std::make_pair(kAfterPrompt, kRows));
   EXPECT_EQ(console.sink.row(kRows - 2), trimmed(std::string(kPrompt) + "abc"));
-  EXPECT_EQ(console.sink.row(kRows - 1),
-            trimmed(std::string(kAfterPrompt - 1, ' ') + "50"));
+  EXPECT_EQ(console.sink.row(kRows - 1), trimmed(std::string(kAfterPrompt - 1, ' ') + "50"));
   EXPECT_EQ(console.sink.row(kRows), trimmed(""));
   EXPECT_EQ(console.screen.cursorColumn(), 1);
   EXPECT_EQ(console.screen.cursorRow(), kRows);

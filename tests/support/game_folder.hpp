@@ -67,7 +67,9 @@ class GameFolder {
 
   [[nodiscard]] const fs::path& path() const { return path_; }
   [[nodiscard]] fs::path operator/(const std::string& name) const { return path_ / name; }
-  void put(const std::string& name, std::string_view bytes) const { writeBytes(path_ / name, bytes); }
+  void put(const std::string& name, std::string_view bytes) const {
+    writeBytes(path_ / name, bytes);
+  }
   [[nodiscard]] Bytes get(const std::string& name) const { return readBytes(path_ / name); }
   [[nodiscard]] bool has(const std::string& name) const { return fs::exists(path_ / name); }
   void putBundledMap() const { fs::copy_file(BUNDLED_MAP_PATH, path_ / "MAPDATA.DAT"); }
@@ -83,9 +85,9 @@ struct RunResult {
 };
 
 struct RunOptions {
-  std::vector<std::string> args;             // after the program's name
-  std::optional<std::string> input;          // standard input; /dev/null when absent
-  std::function<void()> inChild;             // after fork, in the folder, before exec
+  std::vector<std::string> args;     // after the program's name
+  std::optional<std::string> input;  // standard input; /dev/null when absent
+  std::function<void()> inChild;     // after fork, in the folder, before exec
   std::vector<std::string> env = {"LC_ALL=C.UTF-8"};
 };
 
@@ -139,11 +141,17 @@ inline RunResult runHeadless(const std::string& program, const fs::path& folder,
     char buf[65536];
     if (outOpen && (p[0].revents & (POLLIN | POLLHUP))) {
       const ssize_t n = read(out[0], buf, sizeof buf);
-      if (n > 0) result.out.append(buf, static_cast<std::size_t>(n)); else outOpen = false;
+      if (n > 0)
+        result.out.append(buf, static_cast<std::size_t>(n));
+      else
+        outOpen = false;
     }
     if (errOpen && (p[1].revents & (POLLIN | POLLHUP))) {
       const ssize_t n = read(err[0], buf, sizeof buf);
-      if (n > 0) result.err.append(buf, static_cast<std::size_t>(n)); else errOpen = false;
+      if (n > 0)
+        result.err.append(buf, static_cast<std::size_t>(n));
+      else
+        errOpen = false;
     }
     if (in[1] >= 0 && (p[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t n = write(in[1], toSend.data(), toSend.size());

@@ -19,8 +19,8 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -46,7 +46,10 @@ class PtyScreen {
     vterm_output_set_callback(vt_, &PtyScreen::OnOutput, this);
   }
   ~PtyScreen() {
-    if (pid_ > 0 && !exited_) { kill(pid_, SIGKILL); waitpid(pid_, nullptr, 0); }
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
     if (master_ >= 0) close(master_);
     if (stdout_fd_ >= 0) close(stdout_fd_);
     vterm_free(vt_);
@@ -80,9 +83,9 @@ class PtyScreen {
     pid_ = forkpty(&master_, name, &initial_, &ws);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
-      if (capture_stdout) dup2(out[1], 1);   // dup2 clears O_CLOEXEC on fd 1
-      close_range(3, ~0U, 0);                // no inherited fds: fd numbers and EMFILE stay predictable
-      signal(SIGXFSZ, SIG_IGN);              // inherited by exec: EFBIG instead of death past RLIMIT_FSIZE
+      if (capture_stdout) dup2(out[1], 1);  // dup2 clears O_CLOEXEC on fd 1
+      close_range(3, ~0U, 0);    // no inherited fds: fd numbers and EMFILE stay predictable
+      signal(SIGXFSZ, SIG_IGN);  // inherited by exec: EFBIG instead of death past RLIMIT_FSIZE
       if (cwd && chdir(cwd) != 0) _exit(127);
       if (before_exec) before_exec();
       std::vector<char*> args;
@@ -102,7 +105,10 @@ class PtyScreen {
     }
   }
   // Everything the program wrote to standard output so far.
-  const std::string& Stdout() { DrainStdout(); return stdout_; }
+  const std::string& Stdout() {
+    DrainStdout();
+    return stdout_;
+  }
 
   // Keys typed by the "user".
   void Send(const std::string& bytes) { WriteMaster(bytes.data(), bytes.size()); }
@@ -130,7 +136,10 @@ class PtyScreen {
         unsigned long long goal = rchar_goal_;
         Pump();  // non-blocking read flushes the output flip buffer
         // Pumping may have produced terminal replies (ESC[6n answer); then go round again.
-        if (rchar_goal_ == goal) { rchar_goal_ = r; return true; }
+        if (rchar_goal_ == goal) {
+          rchar_goal_ = r;
+          return true;
+        }
       }
       struct pollfd p = {master_, POLLIN, 0};
       poll(&p, 1, 1);  // just a yield; correctness does not depend on it
@@ -147,7 +156,8 @@ class PtyScreen {
       struct pollfd p = {master_, POLLIN, 0};
       poll(&p, 1, 1);
     }
-    while (Pump() > 0) {}
+    while (Pump() > 0) {
+    }
     DrainStdout();
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
   }
@@ -192,7 +202,10 @@ class PtyScreen {
       ssize_t w = write(master_, s, n);
       if (w < 0) {
         if (errno == EINTR) continue;
-        if (errno == EAGAIN) { Pump(); continue; }
+        if (errno == EAGAIN) {
+          Pump();
+          continue;
+        }
         return;
       }
       s += w;
@@ -203,7 +216,8 @@ class PtyScreen {
   void DrainStdout() {
     char buf[4096];
     ssize_t n;
-    while (stdout_fd_ >= 0 && (n = read(stdout_fd_, buf, sizeof buf)) > 0) stdout_.append(buf, static_cast<size_t>(n));
+    while (stdout_fd_ >= 0 && (n = read(stdout_fd_, buf, sizeof buf)) > 0)
+      stdout_.append(buf, static_cast<size_t>(n));
   }
   ssize_t Pump() {
     DrainStdout();  // a full stdout pipe must never block the program
@@ -235,7 +249,8 @@ class PtyScreen {
     std::string a0, a1, a2;
     if (!(f >> nr >> a0 >> a1 >> a2)) return -1;
     if (nr == 0) return std::stol(a0, nullptr, 16);  // 0 = read on x86_64
-    if (nr != 271 || std::stoul(a1, nullptr, 16) != 1 || std::stoul(a2, nullptr, 16) != 0) return -1;
+    if (nr != 271 || std::stoul(a1, nullptr, 16) != 1 || std::stoul(a2, nullptr, 16) != 0)
+      return -1;
     // 271 = ppoll; its first argument points at the struct pollfd
     int mem = open(("/proc/" + std::to_string(pid_) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
     if (mem < 0) return -1;
@@ -256,14 +271,26 @@ class PtyScreen {
     std::ifstream f("/proc/" + std::to_string(pid_) + "/io");
     std::string key;
     unsigned long long v = 0;
-    while (f >> key >> v) if (key == "rchar:") return v;
+    while (f >> key >> v)
+      if (key == "rchar:") return v;
     return 0;
   }
   static void AppendUtf8(std::string& s, uint32_t c) {
-    if (c < 0x80) { s += static_cast<char>(c); }
-    else if (c < 0x800) { s += static_cast<char>(0xC0 | (c >> 6)); s += static_cast<char>(0x80 | (c & 0x3F)); }
-    else if (c < 0x10000) { s += static_cast<char>(0xE0 | (c >> 12)); s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); s += static_cast<char>(0x80 | (c & 0x3F)); }
-    else { s += static_cast<char>(0xF0 | (c >> 18)); s += static_cast<char>(0x80 | ((c >> 12) & 0x3F)); s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); s += static_cast<char>(0x80 | (c & 0x3F)); }
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (c >> 18));
+      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
   }
 
   int rows_, cols_;
