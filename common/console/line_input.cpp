@@ -49,11 +49,6 @@ constexpr int kCtrlD = 0x04;
 constexpr int kCtrlF = 0x06;
 constexpr int kEnter = 0x0D;
 
-void echo(Screen& screen, std::uint8_t character) {
-  const char c = static_cast<char>(character);
-  screen.write(std::string_view(&c, 1));
-}
-
 // Left (not from column 1), a blank, left again (not from column 1): the
 // row above a wrap is never touched.
 void eraseOne(Screen& screen) { screen.write("\b \b"); }
@@ -65,7 +60,8 @@ void Screen::readLine(LineBuffer& line, KeySource& keys) {
   for (;;) {
     const int key = keys.nextKey();
     if (key >= 0x20 && key <= 0xFF) {
-      if (line.append(static_cast<std::uint8_t>(key))) echo(*this, static_cast<std::uint8_t>(key));
+      if (line.append(static_cast<std::uint8_t>(key)))
+        writeCharacter(static_cast<std::uint8_t>(key));
     } else if (key == kBackspace || key == kCtrlS) {
       if (line.removeLast()) eraseOne(*this);
     } else if (key == kEsc || key == kCtrlA) {
@@ -73,12 +69,12 @@ void Screen::readLine(LineBuffer& line, KeySource& keys) {
     } else if (key == kCtrlD) {
       if (line.canRecall()) {
         line.recall();
-        echo(*this, line.at(line.length() - 1));
+        writeCharacter(line.at(line.length() - 1));
       }
     } else if (key == kCtrlF) {
       while (line.canRecall()) {
         line.recall();
-        echo(*this, line.at(line.length() - 1));
+        writeCharacter(line.at(line.length() - 1));
       }
     } else if (key == kEnter) {
       writeLine();

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace duke {
 
@@ -28,7 +29,11 @@ class LineBuffer {
   // Reading the ended line, for the prompt.
   [[nodiscard]] bool usedUp() const { return readPosition_ >= size(); }
   [[nodiscard]] std::uint8_t peek() const { return bytes_.at(readPosition_); }
-  void advance() { ++readPosition_; }
+  // The bytes not read yet, line end included.
+  [[nodiscard]] std::span<const std::uint8_t> unread() const {
+    return std::span(bytes_).subspan(readPosition_, size() - readPosition_);
+  }
+  void advance(std::size_t count = 1) { readPosition_ += count; }
   void discardRest() { readPosition_ = size(); }
 
   // Editing, for Screen::readLine.

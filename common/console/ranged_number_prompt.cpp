@@ -1,6 +1,6 @@
 #include "console/ranged_number_prompt.hpp"
 
-#include <string>
+#include <span>
 
 #include "console/key_source.hpp"
 #include "console/line_input.hpp"
@@ -11,18 +11,20 @@ namespace duke {
 
 // Blanks and line ends (codes up to 20) are skipped, across lines; then
 // characters above 20 are taken until a blank or the line end, at most 32.
-std::string RangedNumberPrompt::takeWord() {
+std::string_view RangedNumberPrompt::takeWord() {
   for (;;) {
     if (line_.usedUp()) screen_.readLine(line_, keys_);
     if (line_.peek() > 0x20) break;
     line_.advance();
   }
-  std::string word;
-  while (word.size() < kMaxWord && !line_.usedUp() && line_.peek() > 0x20) {
-    word.push_back(static_cast<char>(line_.peek()));
-    line_.advance();
+  const std::span<const std::uint8_t> rest = line_.unread();
+  std::size_t size = 0;
+  while (size < kMaxWord && size < rest.size() && rest[size] > 0x20) {
+    word_[size] = static_cast<char>(rest[size]);
+    ++size;
   }
-  return word;
+  line_.advance(size);
+  return {word_.data(), size};
 }
 
 std::int16_t RangedNumberPrompt::askNumber(std::string_view prompt, std::int16_t minimum,
@@ -31,7 +33,7 @@ std::int16_t RangedNumberPrompt::askNumber(std::string_view prompt, std::int16_t
   for (;;) {
     const int column = screen_.cursorColumn();
     const int row = screen_.cursorRow();
-    const std::string word = takeWord();
+    const std::string_view word = takeWord();
     line_.discardRest();  // the next attempt always reads a new line
     const NumberParse number = textToNumber(word);
     // Compared at full width: 65566 is not 30.

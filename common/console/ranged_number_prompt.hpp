@@ -2,9 +2,9 @@
 // typed line is an integer within the range.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace duke {
@@ -26,11 +26,13 @@ class RangedNumberPrompt {
   std::int16_t askNumber(std::string_view prompt, std::int16_t minimum, std::int16_t maximum);
 
  private:
-  std::string takeWord();
+  // The answer's first word, in word_; valid until the next call.
+  std::string_view takeWord();
 
   Screen& screen_;
   LineBuffer& line_;
   KeySource& keys_;
+  std::array<char, kMaxWord> word_{};
 };
 
 }  // namespace duke

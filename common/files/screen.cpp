@@ -62,6 +62,11 @@ void Screen::write(std::string_view text) {
   finish();
 }
 
+void Screen::writeCharacter(std::uint8_t code) {
+  put(code);
+  finish();
+}
+
 void Screen::writeLine(std::string_view text) {
   for (const char c : text) put(static_cast<std::uint8_t>(c));
   put(0x0D);

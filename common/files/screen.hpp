@@ -37,6 +37,8 @@ class Screen {
 
   void clear();
   void write(std::string_view text);
+  // One character, as write() shows it: for echoing a key.
+  void writeCharacter(std::uint8_t code);
   void writeLine(std::string_view text = {});
   [[nodiscard]] int cursorColumn() const { return column_; }
   [[nodiscard]] int cursorRow() const { return row_; }

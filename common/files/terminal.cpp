@@ -107,15 +107,16 @@ void TerminalSink::flush() {
 
 void PlainSink::glyph(std::uint8_t code) {
   if (code >= 0x20 && code < 0x7F) {
-    pending_ += static_cast<char>(code);  // printable ASCII is itself in both tables
+    pending_.push_back(static_cast<char>(code));  // printable ASCII is itself in both tables
   } else {
-    pending_ += glyphs_.of(code);
+    const std::string_view shown = glyphs_.of(code);
+    pending_.insert(pending_.end(), shown.begin(), shown.end());
   }
 }
 
 void PlainSink::flush() {
   if (pending_.empty()) return;
-  writeFully(fd_, pending_);
+  writeFully(fd_, std::string_view(pending_.data(), pending_.size()));
   pending_.clear();
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/screen.hpp"
 
@@ -64,7 +65,7 @@ class PlainSink final : public ScreenSink {
   PlainSink(int fd, bool unicode) : fd_(fd), glyphs_(glyphTable(unicode)) {}
   void glyph(std::uint8_t code) override;
   void carriageReturn() override {}
-  void lineFeed() override { pending_ += '\n'; }
+  void lineFeed() override { pending_.push_back('\n'); }
   void backspace() override {}
   void bell() override {}
   void clear() override {}
@@ -75,7 +76,7 @@ class PlainSink final : public ScreenSink {
  private:
   int fd_;
   const GlyphTable& glyphs_;
-  std::string pending_;
+  std::vector<char> pending_;  // until the next flush
 };
 
 // Appends a glyph for a code page 437 character as the locale can show it.
