@@ -17,9 +17,10 @@
 
 namespace duke {
 
+volatile std::sig_atomic_t interruptFlag = 0;
+
 namespace {
 
-volatile std::sig_atomic_t interruptFlag = 0;
 
 // One instance each for the whole run; never destroyed, so signal handlers
 // and atexit can use them to the last moment.
@@ -111,11 +112,6 @@ void flushScreen() {
   if (theScreen != nullptr) theScreen->flush();
 }
 
-bool interruptRequested() { return interruptFlag != 0; }
-
-void pollInterrupt() {
-  if (interruptFlag != 0) interruptStop();
-}
 
 IoResult waitUntilReadable(int fd) {
   // The interrupt is blocked while the request is checked and let through

@@ -10,6 +10,7 @@
 // terminal settings as found, without moving the cursor or clearing.
 #pragma once
 
+#include <csignal>
 #include <string_view>
 
 #include "files/error_codes.hpp"
@@ -34,9 +35,13 @@ void flushScreen();
 [[nodiscard]] bool localeIsUtf8();
 
 // True once the interrupt key was pressed.
-[[nodiscard]] bool interruptRequested();
+// Set by the SIGINT handler; read through the two functions below, which
+// run after every screen output and key, so they are inline.
+extern volatile std::sig_atomic_t interruptFlag;
+
+[[nodiscard]] inline bool interruptRequested() { return interruptFlag != 0; }
 // Acts on a pending interrupt: the interrupt stop.
-void pollInterrupt();
+inline void pollInterrupt();
 
 // Waits until fd (a FIFO, a device: anything but a plain file) has bytes to
 // read or no writer left. kInterrupted when the interrupt key comes during
@@ -50,5 +55,9 @@ void pollInterrupt();
 [[noreturn]] void quietStop(std::string_view message);
 // The one way out: the screen flushed, the terminal restored, the status.
 [[noreturn]] void endProgram(int status);
+
+inline void pollInterrupt() {
+  if (interruptRequested()) interruptStop();
+}
 
 }  // namespace duke
