@@ -1,10 +1,8 @@
 #include "console/key_source.hpp"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include "files/program.hpp"
 #include "files/screen.hpp"
@@ -14,33 +12,6 @@ namespace duke {
 void KeySource::endOfInput() const { quietStop(endMessage_); }
 
 namespace {
-
-// Waits until fd has bytes to read: true, or false when timeoutMs (>= 0)
-// ran out first. The interrupt must not slip in between its check and the
-// wait, so it is blocked while checked and let through only inside ppoll.
-// A wait that fails for another reason returns true: the read that follows
-// then tells what happened.
-bool waitForInput(int fd, int timeoutMs) {
-  sigset_t interrupt;
-  sigset_t previous;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  for (;;) {
-    sigprocmask(SIG_BLOCK, &interrupt, &previous);
-    if (interruptRequested()) {
-      sigprocmask(SIG_SETMASK, &previous, nullptr);
-      interruptStop();
-    }
-    struct pollfd wanted = {fd, POLLIN, 0};
-    struct timespec limit = {timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
-    const int ready = ppoll(&wanted, 1, timeoutMs < 0 ? nullptr : &limit, &previous);
-    const int error = errno;
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (ready > 0) return true;
-    if (ready == 0) return false;
-    if (error != EINTR) return true;
-  }
-}
 
 // Reads what is there after waitForInput; 0 at the end of the input or
 // when the input is gone, -1 when there was nothing after all.
@@ -63,7 +34,10 @@ int TerminalKeys::nextKey() {
     }
     screen_.flush();
     decoded_.clear();
-    if (!waitForInput(fd_, decoder_.pending() ? KeyDecoder::kEscapeSilenceMs : -1)) {
+    const InputWait waited =
+        waitForInput(fd_, decoder_.pending() ? KeyDecoder::kEscapeSilenceMs : -1);
+    pollInterrupt();  // noticed at the key read, before any typed byte
+    if (waited == InputWait::timedOut) {
       decoder_.silence(decoded_);
     } else {
       unsigned char bytes[256];
@@ -80,8 +54,9 @@ int ScriptKeys::nextKey() {
   for (;;) {
     pollInterrupt();
     if (next_ == used_) {
-      screen_.flush();  // what the script typed so far is on the display
-      waitForInput(fd_, -1);
+      screen_.flush();              // what the script typed so far is on the display
+      (void)waitForInput(fd_, -1);  // the read that follows tells any failure
+      pollInterrupt();
       const ssize_t n = readInput(fd_, buffer_.data(), buffer_.size());
       if (n < 0) continue;
       if (n == 0) endOfInput();

@@ -24,7 +24,6 @@ class LineBuffer {
   // Whole bytes of the ended line, CR LF included.
   [[nodiscard]] std::size_t size() const { return ended_ ? length_ + 2 : length_; }
   [[nodiscard]] std::uint8_t at(std::size_t index) const { return bytes_.at(index); }
-  [[nodiscard]] std::size_t templateLength() const { return templateLength_; }
 
   // Reading the ended line, for the prompt.
   [[nodiscard]] bool usedUp() const { return readPosition_ >= size(); }

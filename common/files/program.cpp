@@ -21,7 +21,6 @@ volatile std::sig_atomic_t interruptFlag = 0;
 
 namespace {
 
-
 // One instance each for the whole run; never destroyed, so signal handlers
 // and atexit can use them to the last moment.
 Terminal* theTerminal = nullptr;
@@ -102,8 +101,6 @@ Screen& startProgram() {
   return *theScreen;
 }
 
-Screen& programScreen() { return *theScreen; }
-
 const Terminal* programTerminal() { return theTerminal; }
 
 bool localeIsUtf8() { return theLocaleIsUtf8; }
@@ -112,32 +109,37 @@ void flushScreen() {
   if (theScreen != nullptr) theScreen->flush();
 }
 
-
-IoResult waitUntilReadable(int fd) {
-  // The interrupt is blocked while the request is checked and let through
-  // only inside ppoll, so one that lands between the two cannot be missed.
+InputWait waitForInput(int fd, int timeoutMs) {
   sigset_t interrupt;
   sigset_t previous;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   sigprocmask(SIG_BLOCK, &interrupt, &previous);
-  IoResult result = kOk;
+  const struct timespec noWait = {0, 0};
+  const struct timespec limit = {timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+  InputWait result = InputWait::failed;
+  int error = 0;
   for (;;) {
     struct pollfd wanted = {fd, POLLIN, 0};
-    const struct timespec noWait = {0, 0};
-    const int ready = ppoll(&wanted, 1, interruptFlag != 0 ? &noWait : nullptr, &previous);
-    const int error = errno;
-    if (ready > 0) break;
-    if (ready == 0 || (error == EINTR && interruptFlag != 0)) {
-      result = kInterrupted;
+    const struct timespec* wait = interruptFlag != 0 ? &noWait : timeoutMs < 0 ? nullptr : &limit;
+    const int ready = ppoll(&wanted, 1, wait, &previous);
+    error = errno;
+    if (ready > 0) {
+      result = InputWait::readable;
       break;
     }
-    if (error != EINTR) {
-      result = codeForErrno(error, FileOperation::read);
+    if (interruptFlag != 0) {
+      result = InputWait::interrupted;
       break;
     }
+    if (ready == 0) {
+      result = InputWait::timedOut;
+      break;
+    }
+    if (error != EINTR) break;
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
   return result;
 }
 

@@ -3,7 +3,7 @@
 // Signals: the interrupt key (Ctrl-C, SIGINT) only raises a request, noticed
 // right after the next screen output or at the next key read, and a file
 // operation it cuts short ends the program at once. A read that may have to
-// wait without end (a FIFO nobody writes to) waits in waitUntilReadable,
+// wait without end (a FIFO nobody writes to) waits in waitForInput,
 // which also sees a request made just before the wait began. SIGTERM and
 // SIGHUP end the program with 255 straight from their handler; a fatal
 // signal puts the terminal back before it takes its course. Every exit restores the
@@ -24,8 +24,6 @@ class Terminal;
 // is none) and makes the program's screen. Call once, first.
 Screen& startProgram();
 
-// The screen made by startProgram.
-Screen& programScreen();
 // The controlling terminal, or nullptr in a run without one.
 const Terminal* programTerminal();
 
@@ -43,11 +41,15 @@ extern volatile std::sig_atomic_t interruptFlag;
 // Acts on a pending interrupt: the interrupt stop.
 inline void pollInterrupt();
 
-// Waits until fd (a FIFO, a device: anything but a plain file) has bytes to
-// read or no writer left. kInterrupted when the interrupt key comes during
-// the wait, or came before it and there is nothing to read yet; a request
-// with bytes already waiting is left for the next screen output.
-[[nodiscard]] IoResult waitUntilReadable(int fd);
+enum class InputWait { readable, timedOut, interrupted, failed };
+
+// Waits until fd has bytes to read (or no writer left), at most timeoutMs
+// (no limit when negative). The interrupt is blocked while its request is
+// checked and let through only inside ppoll, so one made just before the
+// wait is not missed: interrupted. A request with bytes already waiting
+// gives readable, and the caller decides when to act on it. failed leaves
+// the reason in errno.
+[[nodiscard]] InputWait waitForInput(int fd, int timeoutMs);
 
 // The interrupt stop: type-ahead dropped, "^C" and a line end shown, exit 255.
 [[noreturn]] void interruptStop();

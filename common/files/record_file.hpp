@@ -29,7 +29,6 @@ class RecordFile {
     return writeRecord(std::span<const std::uint8_t>(record));
   }
   [[nodiscard]] IoResult close();
-  [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

@@ -41,7 +41,7 @@ IoResult TextFile::openForReading(const char* name) {
   atEnd_ = false;
   // Opened without waiting: a FIFO would otherwise block the open itself
   // until a writer comes, where no interrupt request could be seen. The
-  // wait happens before each read instead (waitUntilReadable).
+  // wait happens before each read instead (waitForInput).
   const int opened = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (opened < 0) return codeForErrno(errno, FileOperation::openForReading);
   struct stat status {};
@@ -63,8 +63,9 @@ IoResult TextFile::openForReading(const char* name) {
 IoResult TextFile::peekByte(bool& have, std::uint8_t& c) {
   if (next_ == used_ && !atEnd_) {
     if (mayWait_) {
-      const IoResult waited = waitUntilReadable(fd_);
-      if (waited != kOk) return waited;
+      const InputWait waited = waitForInput(fd_, -1);
+      if (waited == InputWait::interrupted) return kInterrupted;
+      if (waited == InputWait::failed) return codeForErrno(errno, FileOperation::read);
     }
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n < 0) return codeForErrno(errno, FileOperation::read);
