@@ -1,14 +1,17 @@
 // Test helpers: a scratch game folder and headless runs of the programs.
 #pragma once
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,14 +55,27 @@ inline Bytes hexBytes(std::string_view hex) {  // "01 0A ff" -> bytes
 class GameFolder {
  public:
   GameFolder() {
+#ifdef _WIN32
+    // No mkdtemp: a new name from a counter and the clock until one is free.
+    static unsigned serial = 0;
+    const auto stamp = static_cast<unsigned long long>(std::time(nullptr));
+    for (;;) {
+      path_ = fs::temp_directory_path() /
+              ("dukegame." + std::to_string(stamp) + "." + std::to_string(++serial));
+      if (fs::create_directory(path_)) break;
+    }
+#else
     std::string pattern = (fs::temp_directory_path() / "dukegame.XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     path_ = pattern;
+#endif
   }
   ~GameFolder() {
     std::error_code ec;
+#ifndef _WIN32
     if (std::system(("chattr -R -i '" + path_.string() + "' 2>/dev/null").c_str()) != 0) {
     }
+#endif
     fs::remove_all(path_, ec);
   }
   GameFolder(const GameFolder&) = delete;
@@ -78,6 +94,7 @@ class GameFolder {
   fs::path path_;
 };
 
+#ifndef _WIN32
 struct RunResult {
   int exitCode = -1;  // 128 + signal when killed
   std::string out;    // standard output
@@ -171,5 +188,6 @@ inline RunResult runHeadless(const std::string& program, const fs::path& folder,
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
+#endif
 
 }  // namespace duke::testing
