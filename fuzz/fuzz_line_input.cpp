@@ -21,7 +21,7 @@
 #include "console/line_input.hpp"
 #include "console/ranged_number_prompt.hpp"
 #include "faults/terminal_bytes.hpp"
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 #include "files/terminal.hpp"
 
 namespace {

@@ -1,10 +1,10 @@
 // dukeinit: writes the default settings and builds a new game in the
 // current directory. Takes no input; arguments are ignored.
-#include "files/banner.hpp"
+#include "files/screen/banner.hpp"
 #include "files/program.hpp"
 #include "files/record_file.hpp"
 #include "files/run_error.hpp"
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 #include "files/settings_record.hpp"
 #include "world/world_builder.hpp"
 

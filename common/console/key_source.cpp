@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "files/program.hpp"
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 
 namespace duke {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 #include "files/terminal.hpp"
 
 namespace duke {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "files/cp437.hpp"
+#include "files/screen/cp437.hpp"
 
 namespace duke {
 

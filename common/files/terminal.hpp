@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 
 namespace duke {
 

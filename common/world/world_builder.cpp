@@ -8,7 +8,7 @@
 #include "files/news_log.hpp"
 #include "files/record_file.hpp"
 #include "files/run_error.hpp"
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 #include "files/text_file.hpp"
 
 namespace duke {

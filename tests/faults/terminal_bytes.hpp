@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/cp437.hpp"
+#include "files/screen/cp437.hpp"
 
 namespace duke::testing {
 

@@ -11,8 +11,8 @@
 #include <ostream>
 #include <string>
 
-#include "files/cp437.hpp"
-#include "files/screen.hpp"
+#include "files/screen/cp437.hpp"
+#include "files/screen/screen.hpp"
 #include "files/terminal.hpp"
 #include "support/grid_sink.hpp"
 

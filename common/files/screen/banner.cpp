@@ -1,4 +1,4 @@
-#include "files/banner.hpp"
+#include "files/screen/banner.hpp"
 
 #include <algorithm>
 #include <utility>

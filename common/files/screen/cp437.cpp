@@ -2,7 +2,7 @@
 // terminals: as Unicode where the locale can show it, else as the nearest
 // ASCII look-alike. Every one of the 256 codes is a glyph of one cell, so no
 // byte from a file or from typing reaches a terminal as a control code.
-#include "files/cp437.hpp"
+#include "files/screen/cp437.hpp"
 
 namespace duke {
 
