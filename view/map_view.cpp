@@ -1,6 +1,6 @@
 #include "map_view.hpp"
 
-#include "files/terminal.hpp"
+#include "files/screen/cp437.hpp"
 #include "files/text_file.hpp"
 #include "text_out.hpp"
 

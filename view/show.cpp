@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "files/terminal.hpp"
+#include "files/screen/cp437.hpp"
 #include "map_view.hpp"
 #include "text_out.hpp"
 

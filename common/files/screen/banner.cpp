@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "files/screen/screen.hpp"
+
 namespace duke {
 
 namespace {
@@ -36,6 +38,10 @@ std::vector<std::string> bannerBox(const std::vector<std::string_view>& insides)
   }
   lines.push_back(border(kBottomLeft, kBottomRight));
   return lines;
+}
+
+void showBanner(Screen& screen, const std::vector<std::string_view>& insides) {
+  for (const std::string& line : bannerBox(insides)) screen.writeLine(line);
 }
 
 }  // namespace duke
