@@ -122,9 +122,14 @@ TEST(TextFileReadLine, FailsWithTheSystemCodeWhenTheReadIsRefused) {
   std::filesystem::create_directory(folder / "SOURCE");
   const std::string name = (folder / "SOURCE").string();
   duke::TextFile file;
+#ifdef _WIN32
+  // Windows refuses the open of a directory itself, with the same code.
+  EXPECT_EQ(file.openForReading(name.c_str()), duke::kAccessDenied);
+#else
   ASSERT_EQ(file.openForReading(name.c_str()), duke::kOk);  // a directory opens read-only
   std::string line;
   EXPECT_EQ(file.readLine(44, line), duke::kAccessDenied);
+#endif
   duke::TextFile missing;
   EXPECT_EQ(missing.openForReading((folder / "NONE").string().c_str()), duke::kFileNotFound);
 }
@@ -289,8 +294,16 @@ TEST(TextFileNotOpen, EachOperationGivesItsCode) {
 // buffer fills, at flush, at close (which closes the file all the same).
 TEST(TextFileOnAFullDisk, FailsWith101WhereTheBufferIsPassedOn) {
   GameFolder folder;
+#ifdef _WIN32
+  // Wine shows Linux's /dev/full on drive Z:, and gives its ENOSPC as the
+  // native disk-full code.
+  const std::string name = "Z:\\dev\\full";
+  if (duke::TextFile probe; probe.create(name.c_str()) != duke::kOk)
+    GTEST_SKIP() << name << " is there only under Wine";
+#else
   std::filesystem::create_symlink("/dev/full", folder / "FULL");
   const std::string name = (folder / "FULL").string();
+#endif
   {
     duke::TextFile file;
     ASSERT_EQ(file.create(name.c_str()), duke::kOk);
