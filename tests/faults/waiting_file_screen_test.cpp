@@ -218,7 +218,7 @@ class CloseHolder {
   // that one. False at the deadline or when the program ended.
   bool holdCloseOf(pid_t pid, const std::string& file) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    if (listener_ < 0 && !receiveListener(end)) return false;
+    if (listener_ < 0 && !receiveListener(pid, end)) return false;
     while (std::chrono::steady_clock::now() < end) {
       struct pollfd ready = {listener_, POLLIN, 0};
       if (poll(&ready, 1, 10) <= 0) continue;
@@ -242,10 +242,16 @@ class CloseHolder {
     _exit(126);
   }
 
-  bool receiveListener(std::chrono::steady_clock::time_point end) {
+  // False at the deadline or once the child has ended without sending it.
+  bool receiveListener(pid_t pid, std::chrono::steady_clock::time_point end) {
     while (std::chrono::steady_clock::now() < end) {
       struct pollfd ready = {socket_, POLLIN, 0};
-      if (poll(&ready, 1, 10) <= 0) continue;
+      if (poll(&ready, 1, 10) <= 0) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidField, name, state;
+        if (!(stat >> pidField >> name >> state) || state == "Z") return false;
+        continue;
+      }
       char byte = 0;
       struct iovec part = {&byte, 1};
       alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
