@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/error_codes.hpp"
 
@@ -51,5 +53,14 @@ void discardFile(FileHandle& file) noexcept;
 // still tells).
 enum class Stream { output, error };
 void writeStream(Stream stream, std::string_view bytes) noexcept;
+
+// For dukeview, which reports instead of stopping: the whole of a plain
+// file, never waiting (a FIFO, a device or a folder is refused); false with
+// the reason in error: the system's own text, "is a directory" or "not a
+// regular file".
+[[nodiscard]] bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                                 std::string& error);
+// True when the path names a plain file (a symlink to one counts).
+[[nodiscard]] bool isRegularFile(const std::string& path);
 
 }  // namespace duke::platform

@@ -53,8 +53,10 @@ class Screen {
   // Runs after each operation has reached the display: the point at which a
   // pending interrupt is noticed.
   void setOutputHook(std::function<void()> hook) { outputHook_ = std::move(hook); }
-  // With deferred flushing, output is handed to the display only by flush():
-  // for input from a script, where nobody watches between keys.
+  // With deferred flushing, output is handed to the display only by flush(),
+  // in fewer writes. The run-time services flush before every file
+  // operation and every wait for keys, so the screen is whole whenever the
+  // program can wait.
   void setDeferredFlush(bool deferred) { deferredFlush_ = deferred; }
   void flush() { sink_.flush(); }
 

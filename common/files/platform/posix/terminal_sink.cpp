@@ -48,7 +48,7 @@ void TerminalSink::clear() {
 
 void TerminalSink::moveCursor(int column, int row) {
   char sequence[32];
-  std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, column);
+  (void)std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, column);
   pending_ += sequence;
   atColumnOne_ = column == 1;
 }
