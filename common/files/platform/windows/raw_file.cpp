@@ -109,6 +109,82 @@ void discardFile(FileHandle& file) noexcept {
   file = kNoFile;
 }
 
+namespace {
+
+// The system's own text for an error code, without the line end.
+std::string systemText(DWORD error) {
+  char* text = nullptr;
+  const DWORD size = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = size > 0 && text != nullptr ? std::string(text, size)
+                                                    : "error " + std::to_string(error);
+  if (text != nullptr) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message;
+}
+
+// Opens whatever the path names (a folder too) for reading, never waiting.
+HANDLE openAnything(const std::string& path) {
+  std::wstring wide;
+  if (!wideName(path.c_str(), wide)) return INVALID_HANDLE_VALUE;
+  return CreateFileW(wide.c_str(), GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+enum class Kind { plain, folder, other };
+
+Kind kindOf(HANDLE handle) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return Kind::other;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(handle, &info) == 0) return Kind::other;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Kind::folder;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) return Kind::other;
+  return Kind::plain;
+}
+
+}  // namespace
+
+bool isRegularFile(const std::string& path) {
+  const HANDLE handle = openAnything(path);  // follows a symbolic link, as stat does
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool plain = kindOf(handle) == Kind::plain;
+  CloseHandle(handle);
+  return plain;
+}
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  const HANDLE handle = openAnything(path);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = systemText(GetLastError());
+    return false;
+  }
+  const Kind kind = kindOf(handle);
+  if (kind != Kind::plain) {
+    error = kind == Kind::folder ? "is a directory" : "not a regular file";
+    CloseHandle(handle);
+    return false;
+  }
+  std::uint8_t buffer[65536];
+  for (;;) {
+    DWORD n = 0;
+    if (ReadFile(handle, buffer, sizeof buffer, &n, nullptr) == 0) {
+      error = systemText(GetLastError());
+      CloseHandle(handle);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  CloseHandle(handle);
+  return true;
+}
+
 void writeStream(Stream stream, std::string_view bytes) noexcept {
   win32::writeFully(GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE),
                     bytes);

@@ -51,6 +51,8 @@ void armStops() {
   // Device errors fail the operation instead of asking the operator.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   interruptEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // A parent that ignored Ctrl-C passes that on; the key must interrupt.
+  SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
