@@ -125,8 +125,8 @@ InputRead readKeyboard(std::span<std::uint8_t> /*bytes*/, std::size_t& got, std:
   for (DWORD i = 0; i < count; ++i) {
     if (records[i].EventType != KEY_EVENT) continue;
     const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
-    const int code = win32::keyCode(key.bKeyDown != 0, key.wVirtualKeyCode,
-                                    key.uChar.UnicodeChar, key.dwControlKeyState);
+    const int code = win32::keyCode(key.bKeyDown != 0, key.wVirtualKeyCode, key.uChar.UnicodeChar,
+                                    key.dwControlKeyState);
     if (code == 0) continue;
     for (WORD repeat = 0; repeat < (key.wRepeatCount > 0 ? key.wRepeatCount : 1); ++repeat)
       keys.push_back(code);

@@ -58,7 +58,8 @@ void ConsoleSink::lineFeed() {
     return;
   }
   // The window's rows move up by one; the bottom row comes in blank.
-  const SMALL_RECT window = {area_.left, area_.top, static_cast<SHORT>(area_.left + area_.columns - 1),
+  const SMALL_RECT window = {area_.left, area_.top,
+                             static_cast<SHORT>(area_.left + area_.columns - 1),
                              static_cast<SHORT>(area_.top + area_.rows - 1)};
   SMALL_RECT moved = window;
   moved.Top = static_cast<SHORT>(window.Top + 1);

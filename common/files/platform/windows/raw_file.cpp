@@ -117,8 +117,8 @@ std::string systemText(DWORD error) {
   const DWORD size = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = size > 0 && text != nullptr ? std::string(text, size)
-                                                    : "error " + std::to_string(error);
+  std::string message =
+      size > 0 && text != nullptr ? std::string(text, size) : "error " + std::to_string(error);
   if (text != nullptr) LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                               message.back() == ' ' || message.back() == '.')) {
@@ -132,8 +132,8 @@ HANDLE openAnything(const std::string& path) {
   std::wstring wide;
   if (!wideName(path.c_str(), wide)) return INVALID_HANDLE_VALUE;
   return CreateFileW(wide.c_str(), GENERIC_READ,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 enum class Kind { plain, folder, other };
