@@ -21,14 +21,14 @@ class ScreenSink {
  public:
   virtual ~ScreenSink() = default;
   virtual void glyph(std::uint8_t code) = 0;  // show a code page 437 character, cursor one right
-  virtual void carriageReturn() = 0;           // cursor to column 1
-  virtual void lineFeed() = 0;                 // cursor one row down, scrolling on the bottom row
-  virtual void backspace() = 0;                // cursor one column left, nothing erased
+  virtual void carriageReturn() = 0;          // cursor to column 1
+  virtual void lineFeed() = 0;                // cursor one row down, scrolling on the bottom row
+  virtual void backspace() = 0;               // cursor one column left, nothing erased
   virtual void bell() = 0;
-  virtual void clear() = 0;                    // blank screen, cursor at column 1, row 1
+  virtual void clear() = 0;  // blank screen, cursor at column 1, row 1
   virtual void moveCursor(int column, int row) = 0;
   virtual void clearToLineEnd() = 0;
-  virtual void flush() = 0;                    // everything so far is on the display
+  virtual void flush() = 0;  // everything so far is on the display
 };
 
 class Screen {
