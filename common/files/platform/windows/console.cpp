@@ -114,11 +114,11 @@ bool standardInputIsConsole() {
 InputRead readKeyboard(std::span<std::uint8_t> /*bytes*/, std::size_t& got, std::vector<int>& keys,
                        int timeoutMs) {
   got = 0;
-  const win32::InputWait waited = win32::waitForInput(console.input, timeoutMs);
+  const win32::ConsoleWait waited = win32::waitForConsole(console.input, timeoutMs);
   // Noticed at the key read, before any typed key.
   if (win32::interruptPending()) return InputRead::interrupted;
-  if (waited == win32::InputWait::timedOut) return InputRead::timedOut;
-  if (waited == win32::InputWait::failed) return InputRead::ended;
+  if (waited == win32::ConsoleWait::timedOut) return InputRead::timedOut;
+  if (waited == win32::ConsoleWait::failed) return InputRead::ended;
   INPUT_RECORD records[64];
   DWORD count = 0;
   if (ReadConsoleInputW(console.input, records, 64, &count) == 0) return InputRead::ended;
@@ -138,12 +138,20 @@ InputRead readStandardInput(std::span<std::uint8_t> bytes, std::size_t& got) {
   got = 0;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return InputRead::ended;
-  (void)win32::waitForInput(input, -1);  // the read that follows tells any failure
+  bool succeeded = true;
+  if (GetFileType(input) == FILE_TYPE_DISK) {
+    DWORD n = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30U));
+    succeeded = ReadFile(input, bytes.data(), size, &n, nullptr) != 0;
+    got = n;
+  } else {
+    const win32::WaitingRead read = win32::readWaiting(input, bytes.data(), bytes.size(), got);
+    if (read == win32::WaitingRead::interrupted) return InputRead::interrupted;
+    succeeded = read == win32::WaitingRead::done;
+  }
   if (win32::interruptPending()) return InputRead::interrupted;
-  DWORD n = 0;
-  const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30U));
-  if (ReadFile(input, bytes.data(), size, &n, nullptr) == 0 || n == 0) return InputRead::ended;
-  got = n;
+  // The end of the script, a writer gone, or a handle that cannot be read.
+  if (!succeeded || got == 0) return InputRead::ended;
   return InputRead::input;
 }
 

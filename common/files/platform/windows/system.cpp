@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <vector>
 
 #include "files/platform/console.hpp"
 #include "files/platform/windows/wait.hpp"
@@ -91,69 +93,77 @@ bool interruptPending() noexcept { return interruptFlag != 0; }
 
 namespace {
 
-// How long a pipe is left alone between two looks; the interrupt key ends
-// the pause at once.
-constexpr DWORD kPipePollMs = 10;
+// One read on its own thread. The block outlives an abandoned read: the
+// thread still owns it, and the program is ending.
+struct PendingRead {
+  HANDLE handle = nullptr;
+  HANDLE done = nullptr;
+  std::vector<std::uint8_t> bytes;
+  DWORD got = 0;
+  DWORD error = 0;
+  bool succeeded = false;
+};
 
-bool isConsoleInput(HANDLE handle) {
-  DWORD mode = 0;
-  return GetConsoleMode(handle, &mode) != 0;
-}
-
-// Waits on the handle and the interrupt together.
-InputWait waitForHandle(HANDLE handle, int timeoutMs) {
-  const HANDLE both[2] = {handle, interruptEvent};
-  const DWORD count = interruptEvent != nullptr ? 2 : 1;
-  const DWORD limit = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs);
-  const DWORD woken = WaitForMultipleObjects(count, both, FALSE, limit);
-  if (woken == WAIT_OBJECT_0) return InputWait::readable;
-  if (woken == WAIT_OBJECT_0 + 1) return InputWait::interrupted;
-  if (woken == WAIT_TIMEOUT) return InputWait::timedOut;
-  return InputWait::failed;
-}
-
-// A pipe cannot be waited on: look for bytes, then pause on the interrupt.
-InputWait waitForPipe(HANDLE pipe, int timeoutMs) {
-  const ULONGLONG start = GetTickCount64();
-  for (;;) {
-    DWORD available = 0;
-    if (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) == 0) {
-      // No writer left: the read tells the end of the data.
-      return GetLastError() == ERROR_BROKEN_PIPE ? InputWait::readable : InputWait::failed;
-    }
-    if (available > 0) return InputWait::readable;
-    if (interruptPending()) return InputWait::interrupted;
-    DWORD pause = kPipePollMs;
-    if (timeoutMs >= 0) {
-      const ULONGLONG waited = GetTickCount64() - start;
-      if (waited >= static_cast<ULONGLONG>(timeoutMs)) return InputWait::timedOut;
-      pause = static_cast<DWORD>(
-          std::min<ULONGLONG>(pause, static_cast<ULONGLONG>(timeoutMs) - waited));
-    }
-    if (interruptEvent != nullptr) {
-      (void)WaitForSingleObject(interruptEvent, pause);
-    } else {
-      Sleep(pause);
-    }
-  }
+DWORD WINAPI runRead(void* context) {
+  auto* read = static_cast<PendingRead*>(context);
+  read->succeeded = ReadFile(read->handle, read->bytes.data(),
+                             static_cast<DWORD>(read->bytes.size()), &read->got, nullptr) != 0;
+  if (!read->succeeded) read->error = GetLastError();
+  SetEvent(read->done);
+  return 0;
 }
 
 }  // namespace
 
-InputWait waitForInput(void* handle, int timeoutMs) {
-  switch (GetFileType(handle)) {
-    case FILE_TYPE_PIPE:
-      return waitForPipe(handle, timeoutMs);
-    case FILE_TYPE_CHAR:
-      // The console's input can be waited on; other devices (NUL) read at once.
-      if (isConsoleInput(handle)) return waitForHandle(handle, timeoutMs);
-      return InputWait::readable;
-    case FILE_TYPE_UNKNOWN:
-      if (GetLastError() != NO_ERROR) return InputWait::failed;
-      return InputWait::readable;
-    default:
-      return InputWait::readable;  // a file on disk never waits
+WaitingRead readWaiting(void* handle, void* into, std::size_t size, std::size_t& got) {
+  got = 0;
+  if (interruptPending()) return WaitingRead::interrupted;
+  auto* read = new PendingRead;  // NOLINT: freed here, or left to an abandoned thread
+  read->handle = handle;
+  read->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  read->bytes.resize(std::min<std::size_t>(size, 1U << 20U));
+  HANDLE thread = read->done != nullptr ? CreateThread(nullptr, 0, runRead, read, 0, nullptr)
+                                        : nullptr;
+  if (thread == nullptr) {
+    const DWORD error = GetLastError();
+    if (read->done != nullptr) CloseHandle(read->done);
+    delete read;  // NOLINT
+    SetLastError(error);
+    return WaitingRead::failed;
   }
+  const HANDLE both[2] = {read->done, interruptEvent};
+  const DWORD woken =
+      WaitForMultipleObjects(interruptEvent != nullptr ? 2 : 1, both, FALSE, INFINITE);
+  if (woken != WAIT_OBJECT_0) {
+    CloseHandle(thread);
+    return woken == WAIT_OBJECT_0 + 1 ? WaitingRead::interrupted : WaitingRead::failed;
+  }
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  CloseHandle(read->done);
+  const bool succeeded = read->succeeded;
+  const DWORD error = read->error;
+  if (succeeded) {
+    got = read->got;
+    std::copy_n(read->bytes.data(), got, static_cast<std::uint8_t*>(into));
+  }
+  delete read;  // NOLINT
+  if (!succeeded) {
+    SetLastError(error);
+    return WaitingRead::failed;
+  }
+  return WaitingRead::done;
+}
+
+ConsoleWait waitForConsole(void* input, int timeoutMs) {
+  const HANDLE both[2] = {input, interruptEvent};
+  const DWORD limit = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs);
+  const DWORD woken =
+      WaitForMultipleObjects(interruptEvent != nullptr ? 2 : 1, both, FALSE, limit);
+  if (woken == WAIT_OBJECT_0) return ConsoleWait::ready;
+  if (woken == WAIT_OBJECT_0 + 1) return ConsoleWait::interrupted;
+  if (woken == WAIT_TIMEOUT) return ConsoleWait::timedOut;
+  return ConsoleWait::failed;
 }
 
 void writeFully(void* handle, std::string_view bytes) noexcept {

@@ -1,10 +1,11 @@
 // Inside the Windows side of the seam: the interrupt request raised by the
-// console's control handler, the one wait for input shared by the file
-// reads, the script and the keyboard, and the write of all bytes to a
-// handle. HANDLEs are passed as void* so that this header needs no
-// <windows.h>.
+// console's control handler, the reads that may have to wait (a pipe, a
+// device) with the interrupt let through, the wait for the console's keys,
+// and the write of all bytes to a handle. HANDLEs are passed as void* so
+// that this header needs no <windows.h>.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace duke::platform::win32 {
@@ -12,16 +13,22 @@ namespace duke::platform::win32 {
 // True once Ctrl-C or Ctrl-Break was pressed.
 [[nodiscard]] bool interruptPending() noexcept;
 
-enum class InputWait { readable, timedOut, interrupted, failed };
+enum class WaitingRead { done, interrupted, failed };
 
-// Waits until the handle has bytes or keys to read (or no writer left), at
-// most timeoutMs (no limit when negative), and ends the wait early when the
-// interrupt key is pressed: interrupted. A file on disk is always readable;
-// a pipe is watched with PeekNamedPipe, a console input through its handle.
-// Bytes already waiting give readable even with a request pending, and the
-// caller decides when to act on it. failed leaves the reason in
-// GetLastError.
-[[nodiscard]] InputWait waitForInput(void* handle, int timeoutMs);
+// One ReadFile of at most size bytes from a handle that may have to wait for
+// its writer, ended early by the interrupt key: interrupted, with nothing
+// read. A pipe cannot be waited on (and under Wine a Linux pipe cannot even
+// be looked into), so the read runs on a thread of its own while this one
+// waits for it or for the interrupt; an abandoned read dies with the
+// program. failed leaves the reason in GetLastError.
+[[nodiscard]] WaitingRead readWaiting(void* handle, void* into, std::size_t size,
+                                      std::size_t& got);
+
+enum class ConsoleWait { ready, timedOut, interrupted, failed };
+
+// Waits at most timeoutMs (no limit when negative) for an event in the
+// console's input, or for the interrupt key.
+[[nodiscard]] ConsoleWait waitForConsole(void* input, int timeoutMs);
 
 // Writes all of the bytes; a handle that takes nothing more is left alone.
 void writeFully(void* handle, std::string_view bytes) noexcept;
