@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "files/platform/windows/console_sink.hpp"
 #include "files/platform/windows/key_events.hpp"
 #include "files/platform/windows/wait.hpp"
@@ -138,20 +136,13 @@ InputRead readStandardInput(std::span<std::uint8_t> bytes, std::size_t& got) {
   got = 0;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return InputRead::ended;
-  bool succeeded = true;
-  if (GetFileType(input) == FILE_TYPE_DISK) {
-    DWORD n = 0;
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30U));
-    succeeded = ReadFile(input, bytes.data(), size, &n, nullptr) != 0;
-    got = n;
-  } else {
-    const win32::WaitingRead read = win32::readWaiting(input, bytes.data(), bytes.size(), got);
-    if (read == win32::WaitingRead::interrupted) return InputRead::interrupted;
-    succeeded = read == win32::WaitingRead::done;
-  }
-  if (win32::interruptPending()) return InputRead::interrupted;
+  const bool mayWait = GetFileType(input) != FILE_TYPE_DISK;  // a pipe or a device
+  const win32::WaitingRead read =
+      win32::readHandle(input, bytes.data(), bytes.size(), mayWait, got);
+  if (read == win32::WaitingRead::interrupted || win32::interruptPending())
+    return InputRead::interrupted;
   // The end of the script, a writer gone, or a handle that cannot be read.
-  if (!succeeded || got == 0) return InputRead::ended;
+  if (read == win32::WaitingRead::failed || got == 0) return InputRead::ended;
   return InputRead::input;
 }
 

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
 #include "files/platform/windows/wait.hpp"
@@ -67,21 +66,10 @@ IoResult openFileForReading(const char* name, FileHandle& file, bool& mayWait) {
 }
 
 IoResult readFile(FileHandle file, std::span<std::uint8_t> into, bool mayWait, std::size_t& got) {
-  got = 0;
-  const HANDLE handle = handleOf(file);
-  bool succeeded = true;
-  if (mayWait) {
-    const win32::WaitingRead read = win32::readWaiting(handle, into.data(), into.size(), got);
-    if (read == win32::WaitingRead::interrupted) return kInterrupted;
-    succeeded = read == win32::WaitingRead::done;
-  } else {
-    DWORD n = 0;
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1U << 30U));
-    succeeded = ReadFile(handle, into.data(), size, &n, nullptr) != 0;
-    got = n;
-  }
-  if (!succeeded) {
-    got = 0;
+  const win32::WaitingRead read =
+      win32::readHandle(handleOf(file), into.data(), into.size(), mayWait, got);
+  if (read == win32::WaitingRead::interrupted) return kInterrupted;
+  if (read == win32::WaitingRead::failed) {
     const DWORD error = GetLastError();
     // A pipe whose writer is gone has reached the end of its data.
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return kOk;

@@ -115,15 +115,22 @@ DWORD WINAPI runRead(void* context) {
 
 }  // namespace
 
-WaitingRead readWaiting(void* handle, void* into, std::size_t size, std::size_t& got) {
+WaitingRead readHandle(void* handle, void* into, std::size_t size, bool mayWait, std::size_t& got) {
   got = 0;
+  if (!mayWait) {
+    DWORD n = 0;
+    const auto most = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30U));
+    if (ReadFile(handle, into, most, &n, nullptr) == 0) return WaitingRead::failed;
+    got = n;
+    return WaitingRead::done;
+  }
   if (interruptPending()) return WaitingRead::interrupted;
   auto* read = new PendingRead;  // NOLINT: freed here, or left to an abandoned thread
   read->handle = handle;
   read->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   read->bytes.resize(std::min<std::size_t>(size, 1U << 20U));
-  HANDLE thread = read->done != nullptr ? CreateThread(nullptr, 0, runRead, read, 0, nullptr)
-                                        : nullptr;
+  HANDLE thread =
+      read->done != nullptr ? CreateThread(nullptr, 0, runRead, read, 0, nullptr) : nullptr;
   if (thread == nullptr) {
     const DWORD error = GetLastError();
     if (read->done != nullptr) CloseHandle(read->done);
@@ -158,8 +165,7 @@ WaitingRead readWaiting(void* handle, void* into, std::size_t size, std::size_t&
 ConsoleWait waitForConsole(void* input, int timeoutMs) {
   const HANDLE both[2] = {input, interruptEvent};
   const DWORD limit = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs);
-  const DWORD woken =
-      WaitForMultipleObjects(interruptEvent != nullptr ? 2 : 1, both, FALSE, limit);
+  const DWORD woken = WaitForMultipleObjects(interruptEvent != nullptr ? 2 : 1, both, FALSE, limit);
   if (woken == WAIT_OBJECT_0) return ConsoleWait::ready;
   if (woken == WAIT_OBJECT_0 + 1) return ConsoleWait::interrupted;
   if (woken == WAIT_TIMEOUT) return ConsoleWait::timedOut;

@@ -15,14 +15,15 @@ namespace duke::platform::win32 {
 
 enum class WaitingRead { done, interrupted, failed };
 
-// One ReadFile of at most size bytes from a handle that may have to wait for
-// its writer, ended early by the interrupt key: interrupted, with nothing
-// read. A pipe cannot be waited on (and under Wine a Linux pipe cannot even
-// be looked into), so the read runs on a thread of its own while this one
-// waits for it or for the interrupt; an abandoned read dies with the
-// program. failed leaves the reason in GetLastError.
-[[nodiscard]] WaitingRead readWaiting(void* handle, void* into, std::size_t size,
-                                      std::size_t& got);
+// One ReadFile of at most size bytes. With mayWait (a pipe, a device: a
+// handle that may have to wait for its writer) the read is ended early by
+// the interrupt key: interrupted, with nothing read. A pipe cannot be waited
+// on (and under Wine a Linux pipe cannot even be looked into), so such a
+// read runs on a thread of its own while this one waits for it or for the
+// interrupt; an abandoned read dies with the program. failed leaves the
+// reason in GetLastError.
+[[nodiscard]] WaitingRead readHandle(void* handle, void* into, std::size_t size, bool mayWait,
+                                     std::size_t& got);
 
 enum class ConsoleWait { ready, timedOut, interrupted, failed };
 
