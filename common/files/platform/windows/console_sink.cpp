@@ -44,15 +44,18 @@ void ConsoleSink::glyph(std::uint8_t code) {
   if (run_.empty()) runColumn_ = column_;
   run_.push_back(glyphs_[code]);
   ++column_;
+  moved_ = true;
 }
 
 void ConsoleSink::carriageReturn() {
   drawRun();
   column_ = 1;
+  moved_ = true;
 }
 
 void ConsoleSink::lineFeed() {
   drawRun();
+  moved_ = true;
   if (row_ < area_.rows) {
     ++row_;
     return;
@@ -76,6 +79,7 @@ void ConsoleSink::lineFeed() {
 void ConsoleSink::backspace() {
   drawRun();
   --column_;
+  moved_ = true;
 }
 
 void ConsoleSink::bell() {
@@ -89,12 +93,14 @@ void ConsoleSink::clear() {
   for (int row = 1; row <= area_.rows; ++row) blank(1, row, area_.columns);
   column_ = 1;
   row_ = 1;
+  moved_ = true;
 }
 
 void ConsoleSink::moveCursor(int column, int row) {
   drawRun();
   column_ = column;
   row_ = row;
+  moved_ = true;
 }
 
 void ConsoleSink::clearToLineEnd() {
@@ -104,6 +110,11 @@ void ConsoleSink::clearToLineEnd() {
 
 void ConsoleSink::flush() {
   drawRun();
+  // Only a cursor the model moved is set: output the program sends the
+  // console by other ways (the error report on standard output) moves the
+  // console's cursor on from there, and stays where it left it.
+  if (!moved_) return;
+  moved_ = false;
   // Past the last column only between a glyph and the model's line end.
   const int column = column_ > area_.columns ? area_.columns : column_;
   SetConsoleCursorPosition(output_, cell(area_, column, row_));

@@ -8,8 +8,8 @@
 // with FillConsoleOutputCharacterW, the scroll with
 // ScrollConsoleScreenBufferW, so the console's own wrap and scroll never
 // come into play. The console's cursor is put where the model's is at each
-// flush. The screen is the console's window as found: a buffer larger than
-// the window is left alone outside it.
+// flush that follows a move. The screen is the console's window as found:
+// a buffer larger than the window is left alone outside it.
 #pragma once
 
 #include <array>
@@ -52,6 +52,7 @@ class ConsoleSink final : public ScreenSink {
   int row_ = 1;
   std::wstring run_;  // glyphs not drawn yet, from runColumn_ on the cursor's row
   int runColumn_ = 1;
+  bool moved_ = false;  // the cursor moved since the console's was last set
 };
 
 }  // namespace duke::platform::win32
