@@ -118,6 +118,26 @@ TEST_P(ConsoleSinkTest, ShowsWhatTheModelAsks) {
   EXPECT_EQ(cursor.Y + 1, grid.cursorRow());
 }
 
+// Output that reaches the console by other ways (the error report on
+// standard output) moves its cursor on; a flush with no move since leaves it.
+TEST(ConsoleSinkCursor, IsSetOnlyAfterTheModelMovedIt) {
+  ConsoleBuffer buffer;
+  if (!buffer.usable())
+    GTEST_SKIP() << "no console (CreateConsoleScreenBuffer: " << GetLastError() << ")";
+  platform::win32::ConsoleArea area;
+  platform::win32::ConsoleSink sink(buffer.handle(), area);
+  Screen console(sink, kColumns, kRows);
+  console.writeLine("shown");
+  console.flush();
+  EXPECT_EQ(buffer.cursor().Y, 1);
+  SetConsoleCursorPosition(buffer.handle(), COORD{0, 2});  // as a report's line end does
+  console.flush();
+  EXPECT_EQ(buffer.cursor().Y, 2);
+  console.write("x");
+  console.flush();
+  EXPECT_EQ(buffer.cursor().Y, 1) << "a move after the report is the model's again";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsoleSinkTest,
     ::testing::Values(
