@@ -27,7 +27,7 @@ constexpr int kLatticeRows = 4;
 constexpr int kLatticeWidth = (kMapColumns + 2 * kLatticeColumns - 2) / kLatticeColumns + 1;
 constexpr int kLatticeHeight = (kMapRows + 2 * kLatticeRows - 2) / kLatticeRows + 1;
 
-constexpr int kTries = 4;                   // then the fallback map
+constexpr int kTries = 4;                                // then the fallback map
 constexpr std::int64_t kWarp[kTries] = {48, 32, 16, 8};  // largest shift, in sixteenths
 constexpr int kStartRounds = 64;
 constexpr int kWeightRounds = 8;
@@ -57,7 +57,8 @@ const std::array<Site, kCountryCount>& countrySites() {
 const CountryTable& countryTable() {
   static const CountryTable kTable = [] {
     CountryTable table;
-    for (int n = 1; n <= kCountryCount; ++n) table[n] = makeCountryRecord(static_cast<std::int16_t>(n));
+    for (int n = 1; n <= kCountryCount; ++n)
+      table[n] = makeCountryRecord(static_cast<std::int16_t>(n));
     return table;
   }();
   return kTable;
@@ -77,7 +78,9 @@ std::array<int, 4> neighbours(int cell) {
 }
 
 std::uint8_t& at(RegionGrid& grid, int cell) { return grid.at(static_cast<std::size_t>(cell)); }
-std::uint8_t at(const RegionGrid& grid, int cell) { return grid.at(static_cast<std::size_t>(cell)); }
+std::uint8_t at(const RegionGrid& grid, int cell) {
+  return grid.at(static_cast<std::size_t>(cell));
+}
 
 // What it costs to give each cell to each region: the squared distance from
 // the warped cell to the country's cell.
@@ -101,10 +104,10 @@ class Costs {
         auto point = [&](int px, int py) {
           return lattice.at(static_cast<std::size_t>(py * kLatticeWidth + px)).at(axis);
         };
-        const std::int64_t blend =
-            point(gx, gy) * (kLatticeColumns - fx) * (kLatticeRows - fy) +
-            point(gx + 1, gy) * fx * (kLatticeRows - fy) +
-            point(gx, gy + 1) * (kLatticeColumns - fx) * fy + point(gx + 1, gy + 1) * fx * fy;
+        const std::int64_t blend = point(gx, gy) * (kLatticeColumns - fx) * (kLatticeRows - fy) +
+                                   point(gx + 1, gy) * fx * (kLatticeRows - fy) +
+                                   point(gx, gy + 1) * (kLatticeColumns - fx) * fy +
+                                   point(gx + 1, gy + 1) * fx * fy;
         moved.at(axis) = blend / (kLatticeColumns * kLatticeRows);
       }
       const std::int64_t px = (cell % kMapColumns) * kScale + moved[0];
@@ -291,7 +294,8 @@ bool balance(RegionGrid& grid, const Costs& costs, const Sizes& capacity, int& s
     std::array<int, kCountryCount + 1> cameFrom{};
     std::vector<int> queue;
     for (int r = 1; r <= kCountryCount; ++r) {
-      if (sizes.at(static_cast<std::size_t>(r - 1)) > capacity.at(static_cast<std::size_t>(r - 1))) {
+      if (sizes.at(static_cast<std::size_t>(r - 1)) >
+          capacity.at(static_cast<std::size_t>(r - 1))) {
         cameFrom.at(static_cast<std::size_t>(r)) = r;
         queue.push_back(r);
       }
@@ -305,7 +309,9 @@ bool balance(RegionGrid& grid, const Costs& costs, const Sizes& capacity, int& s
         if (hands.at(static_cast<std::size_t>(from)).at(static_cast<std::size_t>(to)) < 0) continue;
         cameFrom.at(static_cast<std::size_t>(to)) = from;
         queue.push_back(to);
-        if (sizes.at(static_cast<std::size_t>(to - 1)) < capacity.at(static_cast<std::size_t>(to - 1))) end = to;
+        if (sizes.at(static_cast<std::size_t>(to - 1)) <
+            capacity.at(static_cast<std::size_t>(to - 1)))
+          end = to;
       }
     }
     if (end == 0) return false;
@@ -318,9 +324,12 @@ bool balance(RegionGrid& grid, const Costs& costs, const Sizes& capacity, int& s
     }
     int from = cameFrom.at(static_cast<std::size_t>(chain.back()));
     for (auto to = chain.rbegin(); to != chain.rend(); ++to) {
-      const int cell = to == chain.rbegin()
-                           ? hands.at(static_cast<std::size_t>(from)).at(static_cast<std::size_t>(*to))
-                           : handTable(grid, costs).at(static_cast<std::size_t>(from)).at(static_cast<std::size_t>(*to));
+      const int cell =
+          to == chain.rbegin()
+              ? hands.at(static_cast<std::size_t>(from)).at(static_cast<std::size_t>(*to))
+              : handTable(grid, costs)
+                    .at(static_cast<std::size_t>(from))
+                    .at(static_cast<std::size_t>(*to));
       if (cell < 0) break;
       at(grid, cell) = static_cast<std::uint8_t>(*to);
       from = *to;

@@ -45,8 +45,8 @@ RegionReport analyseRegions(const RegionGrid& grid, const CountryTable& countrie
     const bool onMap = country.mapColumn >= 1 && country.mapColumn <= kMapColumns &&
                        country.mapRow >= 1 && country.mapRow <= kMapRows;
     report.regions.at(static_cast<std::size_t>(n - 1)).holdsCountryCell =
-        onMap && grid.at(static_cast<std::size_t>(cellIndex(country.mapColumn, country.mapRow))) ==
-                     n;
+        onMap &&
+        grid.at(static_cast<std::size_t>(cellIndex(country.mapColumn, country.mapRow))) == n;
   }
   const auto [low, high] =
       std::minmax_element(report.regions.begin(), report.regions.end(),
