@@ -1,6 +1,7 @@
 #include "files/map_regions.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace duke {
 
@@ -13,13 +14,30 @@ RegionReport analyseRegions(const RegionGrid& grid, const CountryTable& countrie
   for (const std::uint8_t value : grid) {
     if (value >= 1 && value <= kCountryCount) ++report.regions.at(value - 1U).cells;
   }
-  // Pieces: a flood from every cell not yet reached.
+  // Pieces: a flood from every country's cell, then from every cell not yet
+  // reached, so the pieces found later are the detached ones.
   std::array<bool, kMapCells> reached{};
   std::array<int, kMapCells> todo{};
-  for (int start = 0; start < kMapCells; ++start) {
+  std::vector<int> starts;
+  for (int n = 1; n <= kCountryCount; ++n) {
+    const CountryRecord& country = countries[n];
+    const bool onMap = country.mapColumn >= 1 && country.mapColumn <= kMapColumns &&
+                       country.mapRow >= 1 && country.mapRow <= kMapRows;
+    if (!onMap) continue;
+    const int cell = cellIndex(country.mapColumn, country.mapRow);
+    Region& region = report.regions.at(static_cast<std::size_t>(n - 1));
+    region.holdsCountryCell = grid.at(static_cast<std::size_t>(cell)) == n;
+    if (region.holdsCountryCell) starts.push_back(cell);
+  }
+  const std::size_t countryStarts = starts.size();
+  for (int cell = 0; cell < kMapCells; ++cell) starts.push_back(cell);
+  for (std::size_t s = 0; s < starts.size(); ++s) {
+    const int start = starts[s];
     const std::uint8_t value = grid.at(static_cast<std::size_t>(start));
     if (reached.at(static_cast<std::size_t>(start)) || value < 1 || value > kCountryCount) continue;
-    ++report.regions.at(value - 1U).pieces;
+    Region& region = report.regions.at(value - 1U);
+    ++region.pieces;
+    if (s >= countryStarts && region.detachedCell < 0) region.detachedCell = start;
     int size = 0;
     todo.at(static_cast<std::size_t>(size++)) = start;
     reached.at(static_cast<std::size_t>(start)) = true;
@@ -39,14 +57,6 @@ RegionReport analyseRegions(const RegionGrid& grid, const CountryTable& countrie
         todo.at(static_cast<std::size_t>(size++)) = n;
       }
     }
-  }
-  for (int n = 1; n <= kCountryCount; ++n) {
-    const CountryRecord& country = countries[n];
-    const bool onMap = country.mapColumn >= 1 && country.mapColumn <= kMapColumns &&
-                       country.mapRow >= 1 && country.mapRow <= kMapRows;
-    report.regions.at(static_cast<std::size_t>(n - 1)).holdsCountryCell =
-        onMap &&
-        grid.at(static_cast<std::size_t>(cellIndex(country.mapColumn, country.mapRow))) == n;
   }
   const auto [low, high] =
       std::minmax_element(report.regions.begin(), report.regions.end(),

@@ -26,6 +26,9 @@ struct Region {
   int cells = 0;
   int pieces = 0;  // 4-connected pieces; 0 for a region with no cells
   bool holdsCountryCell = false;
+  // The first cell, row by row, of a piece without the country's cell; -1
+  // when there is none.
+  int detachedCell = -1;
 
   [[nodiscard]] bool sound() const { return pieces == 1 && holdsCountryCell; }
 };

@@ -199,6 +199,20 @@ TEST(Dukemap, ItsMapsPassDukeviewCheckAndBuildAGame) {
     const RunResult check = runHeadless(DUKEVIEW_PATH, folder.path(), options);
     EXPECT_EQ(check.exitCode, 0) << seed << "\n" << check.out;
     EXPECT_EQ(check.out, ".: no problems found (8 files checked)\n") << seed;
+    // The drawing ends with each country's cells and the fairness.
+    std::string cells = "    cells:";
+    for (int n = 1; n <= 10; ++n) {
+      cells += (n == 1 ? " " : ", ") + std::to_string(n) + " " +
+               std::to_string(std::count(source.begin(), source.end(), '0' + n % 10));
+    }
+    options.args = {"map", "--plain"};
+    const std::string drawing = runHeadless(DUKEVIEW_PATH, folder.path(), options).out;
+    EXPECT_NE(drawing.find("\n" + cells +
+                           "\n    regions of 61 to 62 cells; each is one piece holding its "
+                           "country's cell\n"),
+              std::string::npos)
+        << seed << "\n"
+        << drawing;
   }
 }
 

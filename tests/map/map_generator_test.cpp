@@ -11,6 +11,7 @@
 #include "map/map_properties.hpp"
 #include "map_generator.hpp"
 #include "random.hpp"
+#include "support/game_folder.hpp"
 
 namespace duke::testing {
 namespace {
@@ -90,6 +91,12 @@ TEST(MapGolden, TwoSeedsGiveTheirKnownMaps) {
                     "88888888777777777666666666666555555555544444",
                     "77777777777777777666666666666555555555544444",
                     "77777777777777777666666666666555555555554444"}));
+}
+
+// The kit's bundled map is the map of seed 1, as its manual says.
+TEST(MapGolden, TheBundledMapIsTheMapOfSeedOne) {
+  const Bytes bundled = readBytes(BUNDLED_MAP_PATH);
+  EXPECT_EQ(std::string(bundled.begin(), bundled.end()), mapSourceText(generateMap(1).regions));
 }
 
 // The map a seed falls back to when every try misses: it must keep the
