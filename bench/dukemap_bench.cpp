@@ -40,7 +40,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int reference = duke::borderLength(duke::mapgen::nearestCountryRegions());
-  (void)duke::mapgen::generateMap(0);  // the starting weights, made once
+  // The first map of a process also fits the starting weights, once.
+  const auto first = Clock::now();
+  (void)duke::mapgen::generateMap(0);
+  const double firstUs = std::chrono::duration<double, std::micro>(Clock::now() - first).count();
 
   std::vector<RegionGrid> maps;
   std::vector<double> micros, ratios;
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
   std::printf("time per map: mean %.0f us, median %.0f us, p99 %.0f us, max %.0f us\n",
               total / static_cast<double>(seeds), percentile(micros, 0.5), percentile(micros, 0.99),
               percentile(micros, 1.0));
+  std::printf("the first map of a process, with the starting weights: %.0f us\n", firstUs);
   std::printf("\nrepair steps   maps   mean time\n");
   for (const auto& [bucket, times] : bySteps) {
     double sum = 0;
