@@ -22,8 +22,20 @@ enum class Program { init, edit };
 
 // The folder of one row: the game files and any mounts over it.
 struct RowFolder {
+  RowFolder() = default;
+  RowFolder(const RowFolder&) = delete;
+  RowFolder& operator=(const RowFolder&) = delete;
+  ~RowFolder() {
+    for (const fs::path& path : immutable) (void)setImmutable(path, false);
+  }
+  // Files whose mode a row took away get it back before the check reads them.
+  void restoreModes() const {
+    for (const fs::path& path : unreadable) fs::permissions(path, fs::perms::owner_all);
+  }
   GameFolder game;
-  Mounts mounts;  // undone before the folder is removed
+  Mounts mounts;                     // undone before the folder is removed
+  std::vector<fs::path> immutable;   // flags cleared before the folder is removed
+  std::vector<fs::path> unreadable;  // modes given back after the run
 };
 
 struct FaultRow {
@@ -57,13 +69,18 @@ auto symlinkOf(const char* name, const char* target) {
     fs::create_symlink(target, folder.game / name);
   };
 }
+// A mode that stops the program only once it has no file access overrides.
 auto modeOf(const char* name, fs::perms mode) {
-  return [name, mode](RowFolder& folder) { fs::permissions(folder.game / name, mode); };
+  return [name, mode](RowFolder& folder) {
+    FIXTURE_UNAVAILABLE(fileAccessOverridesDroppable());
+    fs::permissions(folder.game / name, mode);
+    folder.unreadable.push_back(folder.game / name);
+  };
 }
 auto immutable(const char* name) {
   return [name](RowFolder& folder) {
-    if (!runningAsRoot()) GTEST_SKIP() << "chattr +i needs root";
-    if (!setImmutable(folder.game / name, true)) GTEST_SKIP() << "no immutable flag here";
+    FIXTURE_UNAVAILABLE(setImmutable(folder.game / name, true));
+    folder.immutable.push_back(folder.game / name);
   };
 }
 auto removed(const char* name) {
@@ -86,17 +103,13 @@ auto socketOf(const char* name) {
 
 // The folder re-mounted read-only: every create fails with EROFS.
 void readOnlyMount(RowFolder& folder) {
-  if (!runningAsRoot()) GTEST_SKIP() << "mounting needs root";
-  ASSERT_TRUE(enterPrivateMounts()) << "unshare(CLONE_NEWNS): " << strerror(errno);
-  ASSERT_TRUE(folder.mounts.readOnlyBind(folder.game.path())) << strerror(errno);
+  FIXTURE_UNAVAILABLE(folder.mounts.readOnlyBind(folder.game.path()));
 }
 // A tmpfs with the given limits over the folder, the older game seeded into
 // it, perhaps without one older copy.
 auto tinyDisk(const char* limits, const char* noOlderCopy = nullptr) {
   return [limits, noOlderCopy](RowFolder& folder) {
-    if (!runningAsRoot()) GTEST_SKIP() << "mounting needs root";
-    ASSERT_TRUE(enterPrivateMounts()) << "unshare(CLONE_NEWNS): " << strerror(errno);
-    ASSERT_TRUE(folder.mounts.tmpfs(folder.game.path(), limits)) << strerror(errno);
+    FIXTURE_UNAVAILABLE(folder.mounts.tmpfs(folder.game.path(), limits));
     seedOlderGame(folder.game, noOlderCopy);
   };
 }
@@ -255,6 +268,7 @@ TEST_P(FaultMatrix, StopsWithTheCodeAndLeavesEachFileAsItWas) {
     if (row.inChild) options.inChild = [&row, path = game.path()] { row.inChild(path); };
     run = runHeadless(program, game.path(), options);
   }
+  folder.restoreModes();
 
   EXPECT_EQ(run.exitCode, row.code) << run.err;
   char pattern[64];

@@ -58,8 +58,6 @@ class GameFolder {
   }
   ~GameFolder() {
     std::error_code ec;
-    if (std::system(("chattr -R -i '" + path_.string() + "' 2>/dev/null").c_str()) != 0) {
-    }
     fs::remove_all(path_, ec);
   }
   GameFolder(const GameFolder&) = delete;
