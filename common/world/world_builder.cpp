@@ -6,6 +6,7 @@
 #include "files/map_cell.hpp"
 #include "files/message_record.hpp"
 #include "files/news_log.hpp"
+#include "files/player_record.hpp"
 #include "files/record_file.hpp"
 #include "files/run_error.hpp"
 #include "files/screen.hpp"

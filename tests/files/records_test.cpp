@@ -256,4 +256,87 @@ TEST(NewsBanner, IsFourCrLfLinesWithMonthDayYear) {
   }
 }
 
+// Every record reads itself back: a stored form of the oracle decodes and
+// encodes again byte for byte, and a record whose fields all differ (so a
+// field read from a neighbour's offset shows) survives the trip.
+template <typename Record>
+void expectReadsBack(const Bytes& stored, const Record& distinct) {
+  duke::RecordBytes<Record::kSize> bytes{};
+  ASSERT_EQ(stored.size(), bytes.size());
+  std::copy(stored.begin(), stored.end(), bytes.begin());
+  EXPECT_EQ(asBytes(Record::fromBytes(bytes).toBytes()), stored);
+  EXPECT_TRUE(Record::fromBytes(distinct.toBytes()) == distinct);
+}
+
+TEST(RecordsReadBack, Settings) {
+  duke::SettingsRecord r;
+  std::int16_t next = 0x0101;
+  for (std::int16_t* field :
+       {&r.maxPlayers, &r.initialGold, &r.brigandsPerManAtArms, &r.brigandsPerSpace,
+        &r.brigandsOnMap, &r.extraNumber, &r.treacheryPerDay, &r.manAtArmsCost,
+        &r.keepAttacksPerDay, &r.duelsPerDay, &r.initialSwordsmanship, &r.initialLeadership,
+        &r.initialReputation}) {
+    *field = next;
+    next = static_cast<std::int16_t>(next + 0x0203);
+  }
+  r.initialPeasants = -70000;
+  r.initialMenAtArms = 0x01020304;
+  r.initialWheat = 123456;
+  r.extraText = std::string(duke::SettingsRecord::kExtraTextCapacity, 'x');
+  r.extraFlag = 0xEE;
+  expectReadsBack(duke::expected::defaultSettings(), r);
+  EXPECT_TRUE(duke::SettingsRecord::fromBytes(duke::makeDefaultSettings().toBytes()) ==
+              duke::makeDefaultSettings());
+}
+
+TEST(RecordsReadBack, Country) {
+  duke::CountryRecord r;
+  r.status = 7;
+  r.name = std::string(duke::CountryRecord::kNameCapacity, 'n');
+  r.mapColumn = 44;
+  r.mapRow = 14;
+  r.numbers = {-1, 2, 300, -4000};
+  r.rulerName = std::string(duke::CountryRecord::kRulerCapacity, 'r');
+  r.rulerAlias = "alias";
+  for (int n = 1; n <= 10; ++n) expectReadsBack(duke::expected::countryRecord(n), r);
+}
+
+TEST(RecordsReadBack, Message) {
+  duke::MessageRecord r;
+  r.status = 2;
+  r.flag = 3;
+  r.shortText = std::string(duke::MessageRecord::kShortTextCapacity, 's');
+  r.number = -5;
+  r.longText = std::string(duke::MessageRecord::kLongTextCapacity, 'l');
+  r.lines = {"one", "two", std::string(duke::MessageRecord::kLineCapacity, '3'), "four", "five"};
+  r.tailNumber = 0x7FFF;
+  expectReadsBack(duke::expected::messageRecord(), r);
+}
+
+TEST(RecordsReadBack, MapCell) {
+  duke::MapCell r;
+  r.status = 9;
+  r.mapValue = 10;
+  r.symbolCopy = "a";
+  r.symbol = "b";
+  r.displayCode = 11;
+  r.cellKind = duke::CellKind::country;
+  r.shortText = std::string(duke::MapCell::kShortTextCapacity, 't');
+  r.tailNumbers = {-2, 3};
+  expectReadsBack(duke::expected::mapCell(14, 3, std::string(13, '1') + "3"), r);
+  EXPECT_TRUE(duke::MapCell::lengthsFit(r.toBytes()));
+  duke::RecordBytes<duke::MapCell::kSize> source{};
+  source.fill('1');  // digits of a map source, far above any length byte
+  EXPECT_FALSE(duke::MapCell::lengthsFit(source));
+}
+
+TEST(RecordsReadBack, General) {
+  duke::GeneralRecord r;
+  r.headNumber = -300;
+  r.texts = {"first", std::string(duke::GeneralRecord::kTextCapacity, 'g'), "third"};
+  r.flags = {4, 5};
+  r.tailNumbers = {6, -7};
+  expectReadsBack(duke::expected::generalFile(), r);
+}
+
 }  // namespace

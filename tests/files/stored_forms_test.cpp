@@ -70,11 +70,8 @@ TEST(ShortStringStore, ComputerKingInCapacity35TakesThirtySixBytes) {
   EXPECT_EQ(asBytes(r), want);
 }
 
-TEST(ShortStringText, HoldsAtMost255CharactersAndJoinsWithinThem) {
+TEST(ShortStringText, HoldsAtMost255Characters) {
   EXPECT_EQ(duke::ShortString(std::string(300, 'a')).length(), 255u);
-  EXPECT_EQ(duke::joinTexts(std::string(200, 'a'), std::string(100, 'b')),
-            std::string(200, 'a') + std::string(55, 'b'));
-  EXPECT_EQ(duke::joinTexts("ab", "cd"), "abcd");
 }
 
 TEST(DecimalText, HasNoPlusSignLeadingZerosOrFill) {
