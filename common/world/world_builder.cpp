@@ -57,7 +57,7 @@ void buildWorld(Screen& screen, WorldBuildVariant variant) {
   TextFile news;
   check(news.create(kNewsFileName));
   const CalendarDate today = currentDate();
-  check(writeNewsBanner(news, today));
+  writeNewsBanner(news, today);
   check(news.flush());
   screen.writeLine("DUKEDOMSTRIFE GAME INITIALIZED");
   if (initializer) {

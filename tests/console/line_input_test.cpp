@@ -17,6 +17,7 @@ namespace {
 using testing::CursorProbe;
 using testing::GridSink;
 using testing::keysOf;
+using testing::ListKeys;
 using testing::trimmed;
 
 constexpr int kColumns = 20;

@@ -7,9 +7,10 @@
 
 #include <string>
 
-#include "faults/fault_fixtures.hpp"
-#include "faults/terminal_bytes.hpp"
+#include "support/fault_fixtures.hpp"
 #include "support/pty_screen.hpp"
+#include "support/screens.hpp"
+#include "support/terminal_bytes.hpp"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_P(TypedAtAPrompt, ReachesTheTerminalOnlyAsGlyphsAndLeavesTheLineEditable) {
   EXPECT_EQ(terminal.Row(1), banner);
 
   // The rest of the answers: the accepted 30 is in GLOB.DAT.
-  std::string rest = kEditorAnswers.substr(3);
+  std::string rest = recommendedAnswers().substr(3);
   for (char& c : rest) {
     if (c == '\n') c = '\r';
   }

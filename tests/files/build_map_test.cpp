@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "files/country_record.hpp"
-#include "files/expected_game_bytes.hpp"
 #include "files/map_cell.hpp"
+#include "support/expected_game_bytes.hpp"
 #include "support/game_folder.hpp"
 
 namespace {

@@ -8,25 +8,22 @@
 #include <utility>
 
 #include "files/country_record.hpp"
-#include "files/expected_game_bytes.hpp"
 #include "files/general_record.hpp"
 #include "files/map_cell.hpp"
 #include "files/message_record.hpp"
 #include "files/news_log.hpp"
 #include "files/settings_record.hpp"
 #include "files/text_file.hpp"
+#include "support/expected_game_bytes.hpp"
 #include "support/game_folder.hpp"
+#include "support/screens.hpp"
 
 namespace {
 
+using duke::testing::asBytes;
 using duke::testing::Bytes;
 using duke::testing::GameFolder;
 using duke::testing::hexBytes;
-
-template <std::size_t N>
-Bytes asBytes(const duke::RecordBytes<N>& r) {
-  return Bytes(r.begin(), r.end());
-}
 
 Bytes textBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
@@ -39,45 +36,12 @@ TEST(SettingsRecord, DefaultsAreTheEightyTwoBytesOfGlobDat) {
   EXPECT_EQ(asBytes(duke::makeDefaultSettings().toBytes()), duke::expected::defaultSettings());
 }
 
-struct ParameterRow {
-  const char* field;
-  std::size_t offset;  // in GLOB.DAT
-  std::size_t width;
-  std::int16_t minimum;
-  std::int16_t maximum;
-  const char* prompt;
-};
-
-// In asking order; manAtArmsCost, eighth in the file, is asked fourteenth.
-const ParameterRow kAsked[] = {
-    {"maxPlayers", 0, 2, 10, 100, "Maximum number of players (10-100) [30] : "},
-    {"initialGold", 2, 2, 0, 10000,
-     "Amount of Gold Florins new players start with (0-10000) [1000] : "},
-    {"brigandsPerManAtArms", 4, 2, 1, 5,
-     "Maximum Number of Brigands For Each Man-At-Arms On Map (1-5) [1] : "},
-    {"brigandsPerSpace", 6, 2, 1, 200,
-     "Maximum Number of Brigands Per space On Map (1-200) [40] : "},
-    {"brigandsOnMap", 8, 2, 1, 5000, "Maximum Number of Brigands On Entire Map (1-5000) [1000] : "},
-    {"treacheryPerDay", 12, 2, 1, 10,
-     "Number of times per day each player may commit Treachery (1-10) [3] : "},
-    {"keepAttacksPerDay", 16, 2, 1, 7,
-     "Number of Keeps that may be attacked per day by each Player (1-7) [1] : "},
-    {"duelsPerDay", 18, 2, 1, 10, "Maximum Duels allowed by each player per day (1-10) [3] : "},
-    {"initialSwordsmanship", 20, 2, 1, 10,
-     "Starting Swordsmanship value for new players (1-10) [1] : "},
-    {"initialLeadership", 22, 2, 1, 10, "Starting Leadership value for new players (1-10) [1] : "},
-    {"initialReputation", 24, 2, 1, 10, "Starting Reputation value for new players (1-10) [3] : "},
-    {"initialPeasants", 26, 4, 0, 300,
-     "Starting Number of Peasants for new players (0-300) [100] : "},
-    {"initialMenAtArms", 30, 4, 0, 1000,
-     "Starting Number of Men at Arms for new players (0-1000) [25] : "},
-    {"manAtArmsCost", 14, 2, 5, 1000, "Cost for hiring each Man at Arms (5-1000) [10] : "},
-    {"initialWheat", 34, 4, 0, 5000, "Starting Amount of Wheat for new players (0-5000) [1000] : "},
-};
+// In asking order, as the editor tests ask them too.
+const std::vector<duke::testing::Question>& kAsked = duke::testing::questions();
 
 TEST(SettingsParameters, AreTheFifteenRowsInAskingOrder) {
   const auto& table = duke::settingsParameters();
-  ASSERT_EQ(table.size(), std::size(kAsked));
+  ASSERT_EQ(table.size(), kAsked.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
     SCOPED_TRACE(kAsked[i].field);
     EXPECT_EQ(table[i].field, kAsked[i].field) << "asked " << i + 1;
@@ -248,7 +212,7 @@ TEST(NewsBanner, IsFourCrLfLinesWithMonthDayYear) {
     const std::string name = (folder / "NEWS.DAT").string();
     duke::TextFile log;
     ASSERT_EQ(log.create(name.c_str()), duke::kOk);
-    ASSERT_EQ(duke::writeNewsBanner(log, c.date), duke::kOk);
+    duke::writeNewsBanner(log, c.date);
     ASSERT_EQ(log.close(), duke::kOk);
     const Bytes got = folder.get("NEWS.DAT");
     EXPECT_EQ(got, textBytes(c.log)) << c.date.month << '/' << c.date.day << '/' << c.date.year;

@@ -12,13 +12,9 @@
 
 namespace {
 
+using duke::testing::asBytes;
 using duke::testing::Bytes;
 using duke::testing::hexBytes;
-
-template <std::size_t N>
-Bytes asBytes(const duke::RecordBytes<N>& r) {
-  return Bytes(r.begin(), r.end());
-}
 
 TEST(StoredNumbers, AreLittleEndianTwosComplement) {
   duke::RecordBytes<10> r{};

@@ -1,4 +1,5 @@
-// Test helpers: a scratch game folder and headless runs of the programs.
+// Test helpers: a scratch game folder, headless runs of the programs, and
+// the error report they end with.
 #pragma once
 
 #include <fcntl.h>
@@ -8,45 +9,19 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/bytes.hpp"
+
 namespace duke::testing {
-
-namespace fs = std::filesystem;
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes hexBytes(std::string_view hex) {  // "01 0A ff" -> bytes
-  Bytes out;
-  std::size_t i = 0;
-  while (i < hex.size()) {
-    if (hex[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
 
 // A fresh temporary directory, removed with everything in it at the end.
 class GameFolder {
@@ -168,6 +143,21 @@ inline RunResult runHeadless(const std::string& program, const fs::path& folder,
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+// The line of the error report, "Runtime error 005 at 1A2B:0042." and its
+// end, as the programs write it; what stands before it on the line, for a
+// terminal row. A negative code matches any. Group 1 is the location.
+inline std::regex reportLine(int code, const std::string& before = "",
+                             const std::string& end = "\r\n") {
+  char number[16] = "[0-9]{3}";
+  if (code >= 0) std::snprintf(number, sizeof number, "%03d", code);
+  return std::regex(before + "Runtime error " + number + " at ([0-9A-F]{4}:[0-9A-F]{4})\\." + end);
+}
+
+// Standard output of a stop: the report line for the code and nothing else.
+inline bool isReport(const std::string& out, int code) {
+  return std::regex_match(out, reportLine(code));
 }
 
 }  // namespace duke::testing

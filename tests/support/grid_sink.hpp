@@ -16,6 +16,7 @@
 
 #include "console/key_source.hpp"
 #include "files/screen.hpp"
+#include "support/bytes.hpp"
 
 namespace duke::testing {
 
@@ -95,12 +96,6 @@ class GridSink final : public ScreenSink {
   std::vector<std::string> cells_;
 };
 
-// A row's text as GridSink::row gives it: trailing blanks removed.
-inline std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // Key codes of the bytes of a text, as typed.
 inline std::vector<int> keysOf(const std::string& text) {
   std::vector<int> keys;
@@ -108,8 +103,23 @@ inline std::vector<int> keysOf(const std::string& text) {
   return keys;
 }
 
+// A fixed list of keys; past its end the input has ended, as at the end of
+// a script.
+class ListKeys final : public KeySource {
+ public:
+  explicit ListKeys(std::vector<int> keys) : keys_(std::move(keys)) {}
+  int nextKey() override {
+    if (next_ == keys_.size()) endOfInput();
+    return keys_[next_++];
+  }
+
+ private:
+  std::vector<int> keys_;
+  std::size_t next_ = 0;
+};
+
 // Keys from a list that also records where the cursor stands each time a
-// key is read. Like ListKeys it must not run out.
+// key is read. Unlike ListKeys it must not run out.
 class CursorProbe final : public KeySource {
  public:
   CursorProbe(const Screen& screen, const std::string& keys)

@@ -1,4 +1,4 @@
-// Real file faults and the state of a game folder after a run, shared by the
+// Real file faults and the state of a game folder after a run, for the
 // fault matrix and the exit paths.
 //
 // Fixtures, as root: permission bits stop nobody, so a read-only file needs
@@ -40,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/game_files.hpp"
 #include "support/game_folder.hpp"
 
 namespace duke::testing {
@@ -202,22 +203,6 @@ class Mounts {
   std::vector<fs::path> points_;
 };
 
-// The eight files of a game folder, in the order the programs touch them.
-struct GameFile {
-  const char* name;
-  std::size_t recordSize;  // 0 for the text files
-};
-inline constexpr std::array<GameFile, 8> kGameFiles = {{
-    {"GLOB.DAT", 82},
-    {"PLAYER.DAT", 590},
-    {"COUNTRY.DAT", 95},
-    {"MESSAGE.DAT", 653},
-    {"MAPDATA.DAT", 0},
-    {"MAP.DAT", 48},
-    {"GEN.DAT", 116},
-    {"NEWS.DAT", 0},
-}};
-
 // A small map source: digits, a blank, a short line, the end-of-data byte.
 inline constexpr std::string_view kMapSource = "1234567890\r\n 8 8\r\n\r\n555\x1a";
 
@@ -239,10 +224,6 @@ inline void seedOlderGame(const GameFolder& game, const char* except = nullptr) 
   }
 }
 
-// The answers a script gives dukedit: each bracketed suggestion.
-inline const std::string kEditorAnswers =
-    "30\n1000\n1\n40\n1000\n3\n1\n3\n1\n1\n3\n100\n25\n10\n1000\n";
-
 // A file's state after a run, one letter each in a row's table:
 //   c complete (the bytes of a clean run; NEWS.DAT its four lines)
 //   0 empty    p partial: the row's count of whole records, and less than one
@@ -257,17 +238,6 @@ enum class FileState : char {
   absent = '-',
   fixture = 'x',
 };
-
-// The files of one clean run of a program, to compare with.
-using GameBytes = std::map<std::string, Bytes>;
-
-inline GameBytes readGame(const GameFolder& game) {
-  GameBytes bytes;
-  for (const GameFile& file : kGameFiles) {
-    if (fs::is_regular_file(game / file.name)) bytes[file.name] = game.get(file.name);
-  }
-  return bytes;
-}
 
 inline bool isNewsLog(const Bytes& news) {
   const std::string text(news.begin(), news.end());
@@ -323,18 +293,6 @@ inline std::string checkFileState(const GameFolder& game, const GameFile& file, 
     }
   }
   return "bad state";
-}
-
-// Runs a program in a fresh folder with only the map source: its files as a
-// clean run leaves them.
-inline GameBytes cleanRun(const std::string& program, const std::optional<std::string>& input) {
-  GameFolder game;
-  game.put("MAPDATA.DAT", std::string(kMapSource));
-  RunOptions options;
-  options.input = input;
-  const RunResult run = runHeadless(program, game.path(), options);
-  if (run.exitCode != 0) throw std::runtime_error("a clean run of " + program + " failed");
-  return readGame(game);
 }
 
 }  // namespace duke::testing
