@@ -27,8 +27,10 @@ constexpr std::array<CountryPlace, kCountryCount> kCountries = {{
     {"Saxony      ", 20, 8},
 }};
 
+}  // namespace
+
 template <typename Io, typename Record>
-void layout(Io& io, Record& r) {
+void CountryRecord::layout(Io& io, Record& r) {
   io.number(0, r.status);
   io.text(1, r.name, CountryRecord::kNameCapacity);  // 1..12
   io.number(13, r.mapColumn);
@@ -41,19 +43,10 @@ void layout(Io& io, Record& r) {
                 59 + 1 + CountryRecord::kRulerCapacity == CountryRecord::kSize);
 }
 
-}  // namespace
-
-RecordBytes<CountryRecord::kSize> CountryRecord::toBytes() const {
-  RecordWriter<kSize> out;
-  layout(out, *this);
-  return out.bytes;
-}
+RecordBytes<CountryRecord::kSize> CountryRecord::toBytes() const { return storeRecord(*this); }
 
 CountryRecord CountryRecord::fromBytes(const RecordBytes<kSize>& bytes) {
-  CountryRecord r;
-  RecordReader<kSize> in(bytes);
-  layout(in, r);
-  return r;
+  return loadRecord<CountryRecord>(bytes);
 }
 
 CountryRecord makeCountryRecord(std::int16_t number) {

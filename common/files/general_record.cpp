@@ -2,10 +2,8 @@
 
 namespace duke {
 
-namespace {
-
 template <typename Io, typename Record>
-void layout(Io& io, Record& r) {
+void GeneralRecord::layout(Io& io, Record& r) {
   io.number(0, r.headNumber);
   for (std::size_t i = 0; i < r.texts.size(); ++i) {
     io.text(2 + 36 * i, r.texts[i], GeneralRecord::kTextCapacity);  // 2, 38, 74
@@ -18,19 +16,10 @@ void layout(Io& io, Record& r) {
                 114 + 2 == GeneralRecord::kSize);
 }
 
-}  // namespace
-
-RecordBytes<GeneralRecord::kSize> GeneralRecord::toBytes() const {
-  RecordWriter<kSize> out;
-  layout(out, *this);
-  return out.bytes;
-}
+RecordBytes<GeneralRecord::kSize> GeneralRecord::toBytes() const { return storeRecord(*this); }
 
 GeneralRecord GeneralRecord::fromBytes(const RecordBytes<kSize>& bytes) {
-  GeneralRecord r;
-  RecordReader<kSize> in(bytes);
-  layout(in, r);
-  return r;
+  return loadRecord<GeneralRecord>(bytes);
 }
 
 GeneralRecord makeGeneralRecord() {

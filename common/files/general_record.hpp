@@ -23,6 +23,9 @@ struct GeneralRecord {
 
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
   [[nodiscard]] static GeneralRecord fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field at its offset, for a writer or a reader of the stored form.
+  template <typename Io, typename Record>
+  static void layout(Io& io, Record& r);
   bool operator==(const GeneralRecord&) const = default;
 };
 

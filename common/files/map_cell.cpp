@@ -42,10 +42,8 @@ std::uint8_t displayCodeFor(std::uint8_t mapValue) {
   }
 }
 
-namespace {
-
 template <typename Io, typename Record>
-void layout(Io& io, Record& r) {
+void MapCell::layout(Io& io, Record& r) {
   io.number(0, r.status);
   io.number(1, r.mapValue);
   io.text(2, r.symbolCopy, MapCell::kSymbolCapacity);  // 2..3
@@ -58,6 +56,8 @@ void layout(Io& io, Record& r) {
   static_assert(2 + 1 + MapCell::kSymbolCapacity == 4 && 6 + 2 == 8 &&
                 8 + 1 + MapCell::kShortTextCapacity == 44 && 46 + 2 == MapCell::kSize);
 }
+
+namespace {
 
 // Reads only the length bytes of the texts, unclipped.
 class LengthCheck {
@@ -76,18 +76,9 @@ class LengthCheck {
 
 }  // namespace
 
-RecordBytes<MapCell::kSize> MapCell::toBytes() const {
-  RecordWriter<kSize> out;
-  layout(out, *this);
-  return out.bytes;
-}
+RecordBytes<MapCell::kSize> MapCell::toBytes() const { return storeRecord(*this); }
 
-MapCell MapCell::fromBytes(const RecordBytes<kSize>& bytes) {
-  MapCell r;
-  RecordReader<kSize> in(bytes);
-  layout(in, r);
-  return r;
-}
+MapCell MapCell::fromBytes(const RecordBytes<kSize>& bytes) { return loadRecord<MapCell>(bytes); }
 
 bool MapCell::lengthsFit(const RecordBytes<kSize>& bytes) {
   MapCell unused;

@@ -38,6 +38,9 @@ struct MapCell {
 
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
   [[nodiscard]] static MapCell fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field at its offset, for a writer or a reader of the stored form.
+  template <typename Io, typename Record>
+  static void layout(Io& io, Record& r);
   // True when every text's length byte fits its field, as in every cell the
   // programs write; the digits of a map source never do.
   [[nodiscard]] static bool lengthsFit(const RecordBytes<kSize>& bytes);

@@ -2,10 +2,8 @@
 
 namespace duke {
 
-namespace {
-
 template <typename Io, typename Record>
-void layout(Io& io, Record& r) {
+void MessageRecord::layout(Io& io, Record& r) {
   using M = MessageRecord;
   io.number(0, r.status);
   io.number(1, r.flag);
@@ -20,19 +18,10 @@ void layout(Io& io, Record& r) {
                 1 + M::kLineCapacity == 71 && 296 + 5 * 71 == 651 && 651 + 2 == M::kSize);
 }
 
-}  // namespace
-
-RecordBytes<MessageRecord::kSize> MessageRecord::toBytes() const {
-  RecordWriter<kSize> out;
-  layout(out, *this);
-  return out.bytes;
-}
+RecordBytes<MessageRecord::kSize> MessageRecord::toBytes() const { return storeRecord(*this); }
 
 MessageRecord MessageRecord::fromBytes(const RecordBytes<kSize>& bytes) {
-  MessageRecord r;
-  RecordReader<kSize> in(bytes);
-  layout(in, r);
-  return r;
+  return loadRecord<MessageRecord>(bytes);
 }
 
 MessageRecord makeMessageRecord() {

@@ -29,6 +29,9 @@ struct MessageRecord {
 
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
   [[nodiscard]] static MessageRecord fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field at its offset, for a writer or a reader of the stored form.
+  template <typename Io, typename Record>
+  static void layout(Io& io, Record& r);
   bool operator==(const MessageRecord&) const = default;
 };
 

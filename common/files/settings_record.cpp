@@ -2,10 +2,8 @@
 
 namespace duke {
 
-namespace {
-
 template <typename Io, typename Record>
-void layout(Io& io, Record& r) {
+void SettingsRecord::layout(Io& io, Record& r) {
   io.number(0, r.maxPlayers);
   io.number(2, r.initialGold);
   io.number(4, r.brigandsPerManAtArms);
@@ -28,19 +26,10 @@ void layout(Io& io, Record& r) {
                 81 + 1 == SettingsRecord::kSize);
 }
 
-}  // namespace
-
-RecordBytes<SettingsRecord::kSize> SettingsRecord::toBytes() const {
-  RecordWriter<kSize> out;
-  layout(out, *this);
-  return out.bytes;
-}
+RecordBytes<SettingsRecord::kSize> SettingsRecord::toBytes() const { return storeRecord(*this); }
 
 SettingsRecord SettingsRecord::fromBytes(const RecordBytes<kSize>& bytes) {
-  SettingsRecord r;
-  RecordReader<kSize> in(bytes);
-  layout(in, r);
-  return r;
+  return loadRecord<SettingsRecord>(bytes);
 }
 
 SettingsRecord makeDefaultSettings() {

@@ -38,6 +38,9 @@ struct SettingsRecord {
 
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
   [[nodiscard]] static SettingsRecord fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field at its offset, for a writer or a reader of the stored form.
+  template <typename Io, typename Record>
+  static void layout(Io& io, Record& r);
   bool operator==(const SettingsRecord&) const = default;
 };
 

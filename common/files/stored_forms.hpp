@@ -134,6 +134,22 @@ class RecordReader {
   const RecordBytes<N>& bytes_;
 };
 
+// toBytes and fromBytes of a record whose static member template layout
+// lists its fields.
+template <typename Record>
+[[nodiscard]] RecordBytes<Record::kSize> storeRecord(const Record& record) {
+  RecordWriter<Record::kSize> out;
+  Record::layout(out, record);
+  return out.bytes;
+}
+template <typename Record>
+[[nodiscard]] Record loadRecord(const RecordBytes<Record::kSize>& bytes) {
+  Record record;
+  RecordReader<Record::kSize> in(bytes);
+  Record::layout(in, record);
+  return record;
+}
+
 // The stored form of a record from the bytes of a file, at record index.
 template <typename Record>
 [[nodiscard]] RecordBytes<Record::kSize> recordBytesAt(const std::uint8_t* file,

@@ -92,13 +92,7 @@ TEST(EditorScript, InputEndingBeforeTheLastAnswerStopsAtOnceNamingTheSetting) {
     EXPECT_NE(message.find(asked.substr(0, asked.size() - 3)), std::string::npos) << message;
     EXPECT_EQ(run.err.back(), '\n');
     EXPECT_EQ(run.err.find("input ended"), run.err.rfind("input ended")) << "said once";
-    const GameBytes after = readGame(game);
-    EXPECT_EQ(after.at("GLOB.DAT").size(), 0u);
-    for (const std::string& name : writtenFileNames()) {
-      if (name != "GLOB.DAT") {
-        EXPECT_EQ(after.at(name), before.at(name)) << name;
-      }
-    }
+    expectOnlyGlobEmptied(game, before);
   }
 }
 

@@ -211,13 +211,7 @@ TEST_F(EditorOnTerminal, CtrlCAtAPromptStopsWithGlobDatEmptyAndTheTerminalAsFoun
     EXPECT_EQ(terminal.Cursor(), std::make_pair(10, 1));
     EXPECT_EQ(terminal.Stdout(), "");
     expectTermiosEqual(terminal.Termios(), terminal.InitialTermios());
-    const GameBytes after = readGame(folder);
-    EXPECT_EQ(after.at("GLOB.DAT").size(), 0u);
-    for (const std::string& name : writtenFileNames()) {
-      if (name != "GLOB.DAT") {
-        EXPECT_EQ(after.at(name), before.at(name)) << name;
-      }
-    }
+    expectOnlyGlobEmptied(folder, before);
   }
 }
 

@@ -135,4 +135,16 @@ inline void expectSameWorld(const GameBytes& edited, const GameBytes& reference,
   }
 }
 
+// A stopped dukedit run: GLOB.DAT emptied, every other file as it was.
+inline void expectOnlyGlobEmptied(const GameFolder& game, const GameBytes& before) {
+  const GameBytes after = readGame(game);
+  ASSERT_EQ(after.count("GLOB.DAT"), 1u);
+  EXPECT_EQ(after.at("GLOB.DAT").size(), 0u);
+  for (const std::string& name : writtenFileNames()) {
+    if (name != "GLOB.DAT") {
+      EXPECT_EQ(after.at(name), before.at(name)) << name;
+    }
+  }
+}
+
 }  // namespace duke::testing
