@@ -1,6 +1,6 @@
 // Whatever is typed at a dukedit prompt, the terminal receives only glyphs
 // and the program's own plain sequences, the screen stays where it was, and
-// the line still edits by the key table: every byte 0x00-0xFF (but the
+// the line still edits by the keys of line_input.hpp: every byte 0x00-0xFF (but the
 // interrupt character) and a set of hostile escape sequences, then Esc, 30
 // and Enter give the answer 30.
 #include <gtest/gtest.h>
