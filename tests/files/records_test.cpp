@@ -46,7 +46,6 @@ TEST(SettingsParameters, AreTheFifteenRowsInAskingOrder) {
     SCOPED_TRACE(kAsked[i].field);
     EXPECT_EQ(table[i].field, kAsked[i].field) << "asked " << i + 1;
     EXPECT_EQ(table[i].prompt, kAsked[i].prompt);
-    EXPECT_TRUE(table[i].prompt.ends_with(" : "));
     EXPECT_EQ(table[i].minimum, kAsked[i].minimum);
     EXPECT_EQ(table[i].maximum, kAsked[i].maximum);
   }

@@ -111,21 +111,16 @@ inline RunResult runHeadless(const std::string& program, const fs::path& folder,
   while (outOpen || errOpen) {
     struct pollfd p[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
     if (poll(p, in[1] >= 0 ? 3 : 2, -1) < 0) continue;
-    char buf[65536];
-    if (outOpen && (p[0].revents & (POLLIN | POLLHUP))) {
-      const ssize_t n = read(out[0], buf, sizeof buf);
-      if (n > 0)
-        result.out.append(buf, static_cast<std::size_t>(n));
-      else
-        outOpen = false;
-    }
-    if (errOpen && (p[1].revents & (POLLIN | POLLHUP))) {
-      const ssize_t n = read(err[0], buf, sizeof buf);
-      if (n > 0)
-        result.err.append(buf, static_cast<std::size_t>(n));
-      else
-        errOpen = false;
-    }
+    // Takes what a pipe holds; false once it is closed.
+    const auto drain = [](int fd, std::string& into) {
+      char buf[65536];
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) return false;
+      into.append(buf, static_cast<std::size_t>(n));
+      return true;
+    };
+    if (outOpen && (p[0].revents & (POLLIN | POLLHUP))) outOpen = drain(out[0], result.out);
+    if (errOpen && (p[1].revents & (POLLIN | POLLHUP))) errOpen = drain(err[0], result.err);
     if (in[1] >= 0 && (p[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t n = write(in[1], toSend.data(), toSend.size());
       if (n > 0) toSend.remove_prefix(static_cast<std::size_t>(n));

@@ -72,7 +72,7 @@ class GridSink final : public ScreenSink {
     auto& row = cells_[static_cast<std::size_t>(row_ - 1)];
     for (int c = column_; c <= columns_; ++c) row[static_cast<std::size_t>(c - 1)] = ' ';
   }
-  void flush() override { ++flushes_; }
+  void flush() override {}
 
   // Row text, 1-based, trailing blanks removed.
   [[nodiscard]] std::string row(int row) const {
@@ -92,7 +92,6 @@ class GridSink final : public ScreenSink {
   int column_ = 1;
   int row_ = 1;
   int bells_ = 0;
-  int flushes_ = 0;
   std::vector<std::string> cells_;
 };
 
