@@ -205,17 +205,10 @@ std::vector<Finding> checkGameFolder(const std::string& folder, int& filesChecke
       }
       default:
         if (!checkRecordCount(file, path, bytes.size(), found)) break;
-        if (file.kind == FileKind::settings) settings = decodeSettings(bytes.data());
+        if (file.kind == FileKind::settings) settings = recordAt<SettingsRecord>(bytes, 0);
         if (file.kind == FileKind::players) players = bytes.size() / file.recordSize;
         if (file.kind == FileKind::map) map = gridFromMapFile(bytes);
-        if (file.kind == FileKind::countries) {
-          CountryTable table;
-          for (int n = 1; n <= kCountryCount; ++n) {
-            table[n] =
-                decodeCountry(&bytes[static_cast<std::size_t>(n - 1) * CountryRecord::kSize]);
-          }
-          countries = table;
-        }
+        if (file.kind == FileKind::countries) countries = countriesOf(bytes);
         break;
     }
   }

@@ -51,7 +51,7 @@ MapGrid gridFromSource(const MapRows& rows, const CountryTable& countries) {
 MapGrid gridFromMapFile(const Bytes& bytes) {
   MapGrid grid;
   const std::size_t count = std::min(grid.cells.size(), bytes.size() / MapCell::kSize);
-  for (std::size_t i = 0; i < count; ++i) grid.cells[i] = decodeMapCell(&bytes[i * MapCell::kSize]);
+  for (std::size_t i = 0; i < count; ++i) grid.cells[i] = recordAt<MapCell>(bytes, i);
   grid.cellsPresent = static_cast<int>(count);
   return grid;
 }

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/expected_game_bytes.hpp"
+#include "support/expected_game_bytes.hpp"
 #include "map/map_properties.hpp"
 #include "map_generator.hpp"
 #include "support/game_folder.hpp"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/expected_game_bytes.hpp"
+#include "support/expected_game_bytes.hpp"
 
 namespace duke::testing {
 

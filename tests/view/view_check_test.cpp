@@ -8,6 +8,7 @@
 
 #include "files/settings_record.hpp"
 #include "files/stored_forms.hpp"
+#include "support/game_files.hpp"
 #include "view/view_support.hpp"
 
 using namespace duke::testing;
@@ -212,8 +213,8 @@ TEST(ViewCheck, NewGameIsSilentAndNothingIsChanged) {
   const RunResult named = runView("/", {"check", folder.path().string()});
   EXPECT_EQ(named.exitCode, 0) << named.out;
 
-  for (const char* name : {"GLOB.DAT", "PLAYER.DAT", "COUNTRY.DAT", "MESSAGE.DAT", "MAP.DAT",
-                           "GEN.DAT", "NEWS.DAT", "MAPDATA.DAT"}) {
+  for (const GameFile& file : kGameFiles) {
+    const std::string name = file.name;
     EXPECT_EQ(runView(folder.path(), {"show", name}).exitCode, 0) << name;
     EXPECT_EQ(runView(folder.path(), {"show", "--json", name}).exitCode, 0) << name;
   }
