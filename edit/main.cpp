@@ -16,6 +16,7 @@
 #include "files/screen.hpp"
 #include "files/settings_record.hpp"
 #include "files/terminal.hpp"
+#include "files/usage.hpp"
 #include "world/world_builder.hpp"
 
 namespace {
@@ -30,8 +31,9 @@ std::unique_ptr<duke::KeySource> openKeyboard(duke::Screen& screen) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace duke;
+  if (answerHelpOrVersion(argc, argv, "dukedit")) return 0;  // before any file or the terminal
   Screen& screen = startProgram();
   // The screen is handed to the display before each wait for keys and at
   // each step of the build; what is shown between them is shown at once.
