@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "programs/init_expectations.hpp"
 #include "support/game_folder.hpp"
 #include "support/pty_screen.hpp"
 
@@ -94,7 +94,17 @@ TEST(HelpAndVersion, OnATerminalNothingIsDrawn) {
   }
 }
 
+std::set<std::string> namesIn(const GameFolder& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
 TEST(HelpAndVersion, AnyOtherArgumentsAreIgnored) {
+  GameFolder reference;  // the files of a run without arguments
+  makeGame(reference);
   const std::vector<std::vector<std::string>> argumentLists = {
       {"MAPDATA.DAT", "/?", "--help", "-x"},
       {"--help", "--version"},
@@ -117,7 +127,7 @@ TEST(HelpAndVersion, AnyOtherArgumentsAreIgnored) {
       const RunResult run = runHeadless(program.path, folder.path(), options);
       EXPECT_EQ(run.exitCode, 0) << run.err;
       EXPECT_EQ(run.out, "");
-      for (const std::string& name : kGameFiles) EXPECT_TRUE(folder.has(name)) << name;
+      EXPECT_EQ(namesIn(folder), namesIn(reference));
       EXPECT_EQ(folder.get("GLOB.DAT").size(), 82u);
     }
   }
