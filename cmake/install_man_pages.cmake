@@ -3,7 +3,8 @@
 # Debian ships them when gzip is at hand, and installs it.
 # Set by the caller: DUKE_MAN_SOURCE (the folder of the pages),
 # DUKE_MAN_WORK (a folder for the written pages), DUKE_DATADIR, DUKE_MANDIR
-# (as GNUInstallDirs gives them) and DUKE_GZIP (empty without gzip).
+# (as GNUInstallDirs gives them), DUKE_MAN_PAGES (the pages' names) and
+# DUKE_GZIP (empty without gzip).
 if(IS_ABSOLUTE "${DUKE_DATADIR}")
   set(map_dir "${DUKE_DATADIR}/dukedomstrife")
 else()
@@ -15,7 +16,7 @@ else()
   set(man6 "${CMAKE_INSTALL_PREFIX}/${DUKE_MANDIR}/man6")
 endif()
 file(MAKE_DIRECTORY "${DUKE_MAN_WORK}")
-foreach(page dukeinit dukedit dukeview)
+foreach(page ${DUKE_MAN_PAGES})
   # The pages in the kit name the place a Debian package gives, under /usr.
   file(READ "${DUKE_MAN_SOURCE}/${page}.6" text)
   string(REPLACE "/usr/share/dukedomstrife" "${map_dir}" text "${text}")

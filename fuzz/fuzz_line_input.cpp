@@ -21,8 +21,8 @@
 #include "console/line_input.hpp"
 #include "console/ranged_number_prompt.hpp"
 #include "faults/terminal_bytes.hpp"
-#include "files/screen.hpp"
-#include "files/terminal.hpp"
+#include "files/platform/posix/terminal_sink.hpp"
+#include "files/screen/screen.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // dukeinit: writes the default settings and builds a new game in the
 // current directory. Takes no input; arguments are ignored, but for a lone
 // --help or --version.
-#include "files/banner.hpp"
 #include "files/program.hpp"
 #include "files/record_file.hpp"
 #include "files/run_error.hpp"
-#include "files/screen.hpp"
+#include "files/screen/banner.hpp"
+#include "files/screen/screen.hpp"
 #include "files/settings_record.hpp"
 #include "files/usage.hpp"
 #include "world/world_builder.hpp"
@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
   if (answerHelpOrVersion(argc, argv, "dukeinit")) return 0;  // before any file or the terminal
   Screen& screen = startProgram();
   // Nothing is read from the keyboard, so the screen's lines go to the
-  // display in one write per step: buildWorld flushes before each file step
-  // that follows screen output, and the program's end flushes the rest.
+  // display in one write per step: each file operation hands what is
+  // pending to the display first, and the program's end the rest.
   screen.setDeferredFlush(true);
 
   // The settings come first, before the screen is touched: a failure here
@@ -27,14 +27,12 @@ int main(int argc, char** argv) {
   check(settings.close());
 
   screen.clear();
-  for (const std::string& line : bannerBox({
-           "             DUKEDOMSTRIFE GAME INITIALIZER",
-           " The game initializer automatically sets default values for",
-           " the DUKEDOMSTRIFE Game.  To set custom values you must use",
-           " use the DUKEDIT program instead.",
-       })) {
-    screen.writeLine(line);
-  }
+  showBanner(screen, {
+                         "             DUKEDOMSTRIFE GAME INITIALIZER",
+                         " The game initializer automatically sets default values for",
+                         " the DUKEDOMSTRIFE Game.  To set custom values you must use",
+                         " use the DUKEDIT program instead.",
+                     });
   buildWorld(screen, WorldBuildVariant::initializer);
   endProgram(0);
 }

@@ -5,10 +5,6 @@
 // Escape sequences it writes, only when drawing the map in colour:
 //   ESC [ 30-37 m, ESC [ 90-97 m   foreground colour of the cells that follow
 //   ESC [ 0 m                      back to the terminal's colours at each line end
-#include <langinfo.h>
-#include <unistd.h>
-
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +15,7 @@
 #include <vector>
 
 #include "check.hpp"
+#include "files/platform/system.hpp"
 #include "game_files.hpp"
 #include "map_view.hpp"
 #include "show.hpp"
@@ -70,18 +67,12 @@ int fileError(const std::string& path, const std::string& message) {
   return kBadUsage;
 }
 
-bool localeShowsUnicode() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-}
-
 bool colourWanted(const std::string& when) {
   if (when == "always") return true;
   if (when == "never") return false;
   const char* noColour = std::getenv("NO_COLOR");
   const char* term = std::getenv("TERM");
-  return isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0') &&
+  return platform::standardOutputIsTerminal() && (noColour == nullptr || *noColour == '\0') &&
          !(term != nullptr && std::strcmp(term, "dumb") == 0);
 }
 
@@ -121,7 +112,7 @@ int runMap(const std::optional<std::string>& argument, const std::string& colour
   if (!readWholeFile(path, bytes, error)) return fileError(path, error);
   DrawOptions options;
   options.colour = colourWanted(colourWhen);
-  options.unicode = localeShowsUnicode();
+  options.unicode = platform::localeShowsUnicode();
   if (looksLikeMapFile(bytes)) {
     const MapGrid grid = gridFromMapFile(bytes);
     std::cout << drawMap(path + ": map file, " + std::to_string(grid.cellsPresent) + " cells", grid,
@@ -183,7 +174,7 @@ int runShow(const std::string& path, bool json) {
   }
   ShowOptions options;
   options.json = json;
-  options.unicode = localeShowsUnicode();
+  options.unicode = platform::localeShowsUnicode();
   std::cout << showGameFile(path, *file, bytes, &rows, options);
   return kFine;
 }

@@ -1,7 +1,8 @@
 #include "map_view.hpp"
 
-#include "files/terminal.hpp"
+#include "files/screen/cp437.hpp"
 #include "files/text_file.hpp"
+#include "region_report.hpp"
 #include "text_out.hpp"
 
 namespace duke::view {
@@ -123,7 +124,7 @@ std::string drawMap(const std::string& title, const MapGrid& grid, const Country
     }
     out += "\n";
   }
-  return out;
+  return out + regionLines(regionsOf(grid, countries), countries);
 }
 
 }  // namespace duke::view

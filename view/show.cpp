@@ -2,8 +2,9 @@
 
 #include <variant>
 
-#include "files/terminal.hpp"
+#include "files/screen/cp437.hpp"
 #include "map_view.hpp"
+#include "region_report.hpp"
 #include "text_out.hpp"
 
 namespace duke::view {
@@ -148,6 +149,25 @@ void appendReadable(std::string& out, const Value& value, bool unicode) {
   }
 }
 
+// Each country's region: its cells, its pieces, whether it holds the
+// country's cell; then the smallest and largest region.
+void appendRegionsJson(std::string& json, const MapGrid& grid) {
+  const CountryTable countries = builtInCountries();
+  const RegionReport report = regionsOf(grid, countries);
+  json += ",\n  \"regions\": [";
+  for (int n = 1; n <= kCountryCount; ++n) {
+    const Region& region = report.of(n);
+    json += n == 1 ? "\n    " : ",\n    ";
+    json += "{\"country\": " + std::to_string(n) + ", \"name\": ";
+    appendJsonString(json, trimmedName(countries[n]));
+    json += ", \"cells\": " + std::to_string(region.cells) +
+            ", \"pieces\": " + std::to_string(region.pieces) + ", \"holdsCountryCell\": ";
+    json += region.holdsCountryCell ? "true}" : "false}";
+  }
+  json += "\n  ],\n  \"smallestRegion\": " + std::to_string(report.smallest) +
+          ",\n  \"largestRegion\": " + std::to_string(report.largest);
+}
+
 std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -205,7 +225,9 @@ std::string showGameFile(const std::string& shownName, const GameFile& file, con
         json += i == 0 ? "\n    " : ",\n    ";
         appendJsonString(json, rows[i]);
       }
-      return json + "\n  ]\n}\n";
+      json += "\n  ]";
+      appendRegionsJson(json, gridFromSource(rows, builtInCountries()));
+      return json + "\n}\n";
     }
     out = shownName + ": map source, its 14 rows as the programs read them\n\n";
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -254,6 +276,7 @@ std::string showGameFile(const std::string& shownName, const GameFile& file, con
     }
     json += records.empty() ? "]" : "\n  ]";
     json += ",\n  \"extraBytes\": " + std::to_string(extra);
+    if (file.kind == FileKind::map) appendRegionsJson(json, gridFromMapFile(bytes));
     return json + "\n}\n";
   }
 

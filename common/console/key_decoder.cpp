@@ -1,6 +1,6 @@
 #include "console/key_decoder.hpp"
 
-#include "files/cp437.hpp"
+#include "files/screen/cp437.hpp"
 
 namespace duke {
 

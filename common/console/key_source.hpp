@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -32,14 +33,14 @@ class KeySource {
   std::string endMessage_ = "input ended";
 };
 
-// The keyboard: the terminal in program mode, decoded key by key.
+// The keyboard: the console in key mode. A terminal's bytes are decoded
+// key by key; a console that delivers whole keys hands them over as they are.
 class TerminalKeys final : public KeySource {
  public:
-  TerminalKeys(int fd, bool utf8, Screen& screen) : fd_(fd), decoder_(utf8), screen_(screen) {}
+  TerminalKeys(bool utf8, Screen& screen) : decoder_(utf8), screen_(screen) {}
   int nextKey() override;
 
  private:
-  int fd_;
   KeyDecoder decoder_;
   Screen& screen_;
   std::deque<int> ready_;
@@ -50,13 +51,12 @@ class TerminalKeys final : public KeySource {
 // CR LF and CR each ending a line (the Enter key).
 class ScriptKeys final : public KeySource {
  public:
-  ScriptKeys(int fd, Screen& screen) : fd_(fd), screen_(screen) {}
+  explicit ScriptKeys(Screen& screen) : screen_(screen) {}
   int nextKey() override;
 
  private:
-  int fd_;
   Screen& screen_;
-  std::array<unsigned char, 65536> buffer_{};
+  std::array<std::uint8_t, 65536> buffer_{};
   std::size_t used_ = 0;
   std::size_t next_ = 0;
   bool afterCarriageReturn_ = false;

@@ -1,7 +1,7 @@
 #include "console/line_input.hpp"
 
 #include "console/key_source.hpp"
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 
 namespace duke {
 

@@ -4,7 +4,7 @@
 
 #include "console/key_source.hpp"
 #include "console/line_input.hpp"
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 #include "files/text_number.hpp"
 
 namespace duke {

@@ -1,16 +1,9 @@
 #include "files/date.hpp"
 
-#include <ctime>
+#include "files/platform/system.hpp"
 
 namespace duke {
 
-CalendarDate currentDate() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return CalendarDate{static_cast<std::uint16_t>(local.tm_year + 1900),
-                      static_cast<std::uint16_t>(local.tm_mon + 1),
-                      static_cast<std::uint16_t>(local.tm_mday)};
-}
+CalendarDate currentDate() { return platform::localDate(); }
 
 }  // namespace duke

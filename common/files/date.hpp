@@ -1,3 +1,4 @@
+// The local calendar date, as the news log records the day a game began.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The failure codes of file operations, and the one table that turns the
-// system's errno values into them.
+// The failure codes of file operations. Each system turns its own error
+// numbers into them in one table behind the platform seam.
 #pragma once
 
 namespace duke {
@@ -23,9 +23,7 @@ inline constexpr IoResult kGeneralFailure = 162;
 // program ends through the interrupt stop instead of an error report.
 inline constexpr IoResult kInterrupted = -1;
 
+// Which call failed: the same error number can mean different codes.
 enum class FileOperation { create, openForReading, read, write, close };
-
-// Maps errno after a failed system call to the code the program reports.
-[[nodiscard]] IoResult codeForErrno(int error, FileOperation operation);
 
 }  // namespace duke

@@ -10,6 +10,7 @@
 
 #include "files/error_codes.hpp"
 #include "files/stored_forms.hpp"
+#include "files/system_file.hpp"
 
 namespace duke {
 
@@ -18,7 +19,6 @@ class RecordFile {
   RecordFile() = default;
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
-  ~RecordFile();
 
   // Creates the file or truncates it in place (following a symlink, as any
   // open does) and opens it for writing.
@@ -31,14 +31,8 @@ class RecordFile {
   [[nodiscard]] IoResult close();
 
  private:
-  int fd_ = -1;
+  SystemFile file_;
   std::uint16_t recordSize_ = 0;
 };
-
-// open(2) for a new or truncated file, as both file kinds create them.
-[[nodiscard]] IoResult createFileForWriting(const char* name, int& fd);
-// One write(2) of all the bytes; fewer written is a disk write error.
-[[nodiscard]] IoResult writeAll(int fd, std::span<const std::uint8_t> bytes);
-[[nodiscard]] IoResult closeFile(int& fd);
 
 }  // namespace duke

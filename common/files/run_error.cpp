@@ -1,17 +1,14 @@
 #include "files/run_error.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <string_view>
 
-#include "files/program.hpp"
+#include "files/platform/raw_file.hpp"
 
 namespace duke {
 
 Location Location::of(const char* fileName, unsigned line) {
-  // The segment is a small hash of the source file's own name (not its
+  // The tag is a small hash of the source file's own name (not its
   // path, so it does not change with the build directory).
   std::string_view file = fileName;
   if (const auto slash = file.rfind('/'); slash != std::string_view::npos)
@@ -25,20 +22,13 @@ Location Location::of(const char* fileName, unsigned line) {
 std::string formatErrorReport(IoResult code, Location where) {
   char line[64];
   (void)std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code & 0xFF,
-                      static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
+                      static_cast<unsigned>(where.fileTag), static_cast<unsigned>(where.line));
   return line;
 }
 
 void RunError(IoResult code, Location where) {  // NOLINT(readability-identifier-naming)
   flushScreen();                                // the report comes after everything shown before it
-  const std::string report = formatErrorReport(code, where);
-  std::string_view rest = report;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nowhere to report to; the exit status still tells
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
+  platform::writeStream(platform::Stream::output, formatErrorReport(code, where));
   endProgram(code & 0xFF);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/error_codes.hpp"
+#include "files/program.hpp"
 
 namespace duke {
 
@@ -14,8 +15,8 @@ namespace duke {
 // the source file's tag and the line. Distinct call sites give distinct
 // locations; nothing reads them but a person.
 struct Location {
-  std::uint16_t segment = 0;
-  std::uint16_t offset = 0;
+  std::uint16_t fileTag = 0;  // a hash of the source file's name
+  std::uint16_t line = 0;
   // file and line of the call site, as __builtin_FILE and __builtin_LINE
   // give them (std::source_location is not there for every compiler we use).
   static Location of(const char* file, unsigned line);
@@ -31,12 +32,6 @@ std::string formatErrorReport(IoResult code, Location where);
 // The failure check that follows every file operation.
 inline void check(IoResult result, const char* file = __builtin_FILE(),
                   unsigned line = __builtin_LINE());
-
-}  // namespace duke
-
-#include "files/program.hpp"
-
-namespace duke {
 
 inline void check(IoResult result, const char* file, unsigned line) {
   if (result == kOk) return;

@@ -1,14 +1,7 @@
 #include "files/text_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <span>
 
-#include "files/program.hpp"
-#include "files/record_file.hpp"
 #include "files/text_number.hpp"
 
 namespace duke {
@@ -19,59 +12,30 @@ constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kEndOfData = 0x1A;
 }  // namespace
 
-TextFile::~TextFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 IoResult TextFile::create(const char* name) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
   mode_ = Mode::closed;
   used_ = 0;
-  const IoResult result = createFileForWriting(name, fd_);
+  const IoResult result = file_.create(name);
   if (result == kOk) mode_ = Mode::writing;
   return result;
 }
 
 IoResult TextFile::openForReading(const char* name) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
   mode_ = Mode::closed;
   used_ = next_ = 0;
   atEnd_ = false;
-  // Opened without waiting: a FIFO would otherwise block the open itself
-  // until a writer comes, where no interrupt request could be seen. The
-  // wait happens before each read instead (waitForInput).
-  const int opened = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (opened < 0) return codeForErrno(errno, FileOperation::openForReading);
-  struct stat status {};
-  const bool failed = ::fstat(opened, &status) != 0;
-  // Reads of a plain file never wait, with O_NONBLOCK or without it; only
-  // a file that may wait (a FIFO, a device) is put back to blocking reads.
-  const bool mayWait = !failed && !S_ISREG(status.st_mode);
-  if (failed || (mayWait && ::fcntl(opened, F_SETFL, 0) != 0)) {
-    const int error = errno;
-    ::close(opened);
-    return codeForErrno(error, FileOperation::openForReading);
-  }
-  fd_ = opened;
-  mayWait_ = mayWait;
-  mode_ = Mode::reading;
-  return kOk;
+  const IoResult result = file_.openForReading(name);
+  if (result == kOk) mode_ = Mode::reading;
+  return result;
 }
 
 IoResult TextFile::peekByte(bool& have, std::uint8_t& c) {
   if (next_ == used_ && !atEnd_) {
-    if (mayWait_) {
-      const InputWait waited = waitForInput(fd_, -1);
-      if (waited == InputWait::interrupted) return kInterrupted;
-      if (waited == InputWait::failed) return codeForErrno(errno, FileOperation::read);
-    }
-    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-    if (n < 0) return codeForErrno(errno, FileOperation::read);
-    used_ = static_cast<std::size_t>(n);
+    std::size_t got = 0;
+    if (const IoResult r = file_.read(buffer_, got); r != kOk) return r;
+    used_ = got;
     next_ = 0;
-    if (n == 0) atEnd_ = true;
+    if (got == 0) atEnd_ = true;
   }
   have = next_ < used_;
   if (have) c = buffer_[next_];
@@ -112,7 +76,7 @@ IoResult TextFile::readLine(std::size_t capacity, std::string& line) {
 
 IoResult TextFile::passBuffer() {
   if (used_ == 0) return kOk;
-  const IoResult result = writeAll(fd_, std::span<const std::uint8_t>(buffer_.data(), used_));
+  const IoResult result = file_.write(std::span<const std::uint8_t>(buffer_.data(), used_));
   used_ = 0;
   return result;
 }
@@ -147,7 +111,7 @@ IoResult TextFile::close() {
   if (mode_ == Mode::closed) return kFileNotOpen;
   const IoResult last = mode_ == Mode::writing ? passBuffer() : kOk;
   mode_ = Mode::closed;
-  const IoResult closed = closeFile(fd_);
+  const IoResult closed = file_.close();
   return last != kOk ? last : closed;
 }
 

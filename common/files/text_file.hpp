@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "files/error_codes.hpp"
+#include "files/system_file.hpp"
 
 namespace duke {
 
@@ -19,7 +20,6 @@ class TextFile {
   TextFile() = default;
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
-  ~TextFile();
 
   [[nodiscard]] IoResult create(const char* name);
   [[nodiscard]] IoResult openForReading(const char* name);
@@ -43,13 +43,12 @@ class TextFile {
   [[nodiscard]] IoResult nextByte(bool& have, std::uint8_t& c);
   [[nodiscard]] IoResult peekByte(bool& have, std::uint8_t& c);
 
-  int fd_ = -1;
+  SystemFile file_;
   Mode mode_ = Mode::closed;
   std::array<std::uint8_t, kBufferSize> buffer_{};
   std::size_t used_ = 0;  // bytes in the buffer (writing) or bytes read into it (reading)
   std::size_t next_ = 0;  // next unread byte (reading)
   bool atEnd_ = false;    // the file system has no more bytes
-  bool mayWait_ = false;  // not a plain file: a read may wait for a writer
 };
 
 }  // namespace duke

@@ -1,7 +1,8 @@
 #include "files/usage.hpp"
 
-#include <cstdio>
 #include <string>
+
+#include "files/platform/raw_file.hpp"
 
 namespace duke {
 
@@ -47,8 +48,7 @@ bool answerHelpOrVersion(int argc, const char* const* argv, std::string_view pro
   } else {
     return false;
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  platform::writeStream(platform::Stream::output, text);
   return true;
 }
 

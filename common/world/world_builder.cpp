@@ -8,7 +8,7 @@
 #include "files/news_log.hpp"
 #include "files/record_file.hpp"
 #include "files/run_error.hpp"
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 #include "files/text_file.hpp"
 
 namespace duke {
@@ -18,8 +18,7 @@ void buildWorld(Screen& screen, WorldBuildVariant variant) {
   screen.writeLine();
   screen.writeLine("Please hold.......Initializing Files.....");
   // On a screen that defers its output, the lines of each step reach the
-  // display together, before the file work that follows them.
-  screen.flush();
+  // display together: each file operation hands them over first.
 
   RecordFile players;
   check(players.create(kPlayerFileName, kPlayerRecordSize));
@@ -51,7 +50,6 @@ void buildWorld(Screen& screen, WorldBuildVariant variant) {
     screen.writeLine();
     screen.writeLine();
   }
-  screen.flush();
 
   TextFile news;
   check(news.create(kNewsFileName));
@@ -64,8 +62,7 @@ void buildWorld(Screen& screen, WorldBuildVariant variant) {
     screen.writeLine();
     screen.writeLine();
   }
-  screen.flush();  // shown while NEWS.DAT is still open
-  check(news.close());
+  check(news.close());  // the closing lines are shown while NEWS.DAT is still open
 }
 
 }  // namespace duke

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/key_source.hpp"
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 #include "support/grid_sink.hpp"
 
 namespace duke {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/line_input.hpp"
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 #include "support/grid_sink.hpp"
 
 namespace duke {

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "files/error_codes.hpp"
+#include "files/platform/posix/errno_codes.hpp"
 
 namespace {
 
-using duke::codeForErrno;
 using duke::FileOperation;
 using duke::IoResult;
+using duke::platform::posix::codeForErrno;
 
 constexpr IoResult kNotReturned = 0;  // the call does not give this errno
 constexpr IoResult kStop = duke::kInterrupted;

@@ -1,5 +1,5 @@
 // What a terminal may receive from the programs: the items TerminalSink
-// sends (common/files/terminal.hpp) and nothing else. Glyphs of code page
+// sends (common/files/platform/posix/terminal_sink.hpp) and nothing else. Glyphs of code page
 // 437 (UTF-8, or printable ASCII look-alikes in another locale), CR, LF, BS,
 // BEL, ESC D, and ESC [ H, ESC [ 2 J, ESC [ K, ESC [ row ; column H with a
 // position on the screen. Never a raw control byte, a colour, title, mode,
@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/cp437.hpp"
+#include "files/screen/cp437.hpp"
 
 namespace duke::testing {
 

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "console/key_source.hpp"
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 
 namespace duke::testing {
 

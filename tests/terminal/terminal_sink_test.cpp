@@ -11,9 +11,9 @@
 #include <ostream>
 #include <string>
 
-#include "files/cp437.hpp"
-#include "files/screen.hpp"
-#include "files/terminal.hpp"
+#include "files/platform/posix/terminal_sink.hpp"
+#include "files/screen/cp437.hpp"
+#include "files/screen/screen.hpp"
 #include "support/grid_sink.hpp"
 
 namespace duke::testing {

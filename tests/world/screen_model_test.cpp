@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 #include "support/grid_sink.hpp"
 
 namespace duke::testing {

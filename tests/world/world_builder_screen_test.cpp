@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 #include "support/game_folder.hpp"
 #include "support/grid_sink.hpp"
 #include "world/world_builder.hpp"

@@ -1,7 +1,9 @@
-#include "files/banner.hpp"
+#include "files/screen/banner.hpp"
 
 #include <algorithm>
 #include <utility>
+
+#include "files/screen/screen.hpp"
 
 namespace duke {
 
@@ -36,6 +38,10 @@ std::vector<std::string> bannerBox(const std::vector<std::string_view>& insides)
   }
   lines.push_back(border(kBottomLeft, kBottomRight));
   return lines;
+}
+
+void showBanner(Screen& screen, const std::vector<std::string_view>& insides) {
+  for (const std::string& line : bannerBox(insides)) screen.writeLine(line);
 }
 
 }  // namespace duke

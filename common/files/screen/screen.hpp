@@ -21,14 +21,14 @@ class ScreenSink {
  public:
   virtual ~ScreenSink() = default;
   virtual void glyph(std::uint8_t code) = 0;  // show a code page 437 character, cursor one right
-  virtual void carriageReturn() = 0;           // cursor to column 1
-  virtual void lineFeed() = 0;                 // cursor one row down, scrolling on the bottom row
-  virtual void backspace() = 0;                // cursor one column left, nothing erased
+  virtual void carriageReturn() = 0;          // cursor to column 1
+  virtual void lineFeed() = 0;                // cursor one row down, scrolling on the bottom row
+  virtual void backspace() = 0;               // cursor one column left, nothing erased
   virtual void bell() = 0;
-  virtual void clear() = 0;                    // blank screen, cursor at column 1, row 1
+  virtual void clear() = 0;  // blank screen, cursor at column 1, row 1
   virtual void moveCursor(int column, int row) = 0;
   virtual void clearToLineEnd() = 0;
-  virtual void flush() = 0;                    // everything so far is on the display
+  virtual void flush() = 0;  // everything so far is on the display
 };
 
 class Screen {
@@ -53,8 +53,10 @@ class Screen {
   // Runs after each operation has reached the display: the point at which a
   // pending interrupt is noticed.
   void setOutputHook(std::function<void()> hook) { outputHook_ = std::move(hook); }
-  // With deferred flushing, output is handed to the display only by flush():
-  // for input from a script, where nobody watches between keys.
+  // With deferred flushing, output is handed to the display only by flush(),
+  // in fewer writes. The run-time services flush before every file
+  // operation and every wait for keys, so the screen is whole whenever the
+  // program can wait.
   void setDeferredFlush(bool deferred) { deferredFlush_ = deferred; }
   void flush() { sink_.flush(); }
 

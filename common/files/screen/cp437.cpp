@@ -2,7 +2,7 @@
 // terminals: as Unicode where the locale can show it, else as the nearest
 // ASCII look-alike. Every one of the 256 codes is a glyph of one cell, so no
 // byte from a file or from typing reaches a terminal as a control code.
-#include "files/cp437.hpp"
+#include "files/screen/cp437.hpp"
 
 namespace duke {
 
@@ -78,6 +78,36 @@ void appendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6U) & 0x3FU));
     out += static_cast<char>(0x80 | (c & 0x3FU));
   }
+}
+
+namespace {
+
+GlyphTable makeGlyphTable(bool unicode) {
+  GlyphTable table;
+  for (int code = 0; code < 256; ++code) {
+    std::string glyph;
+    if (unicode) {
+      appendUtf8(glyph, cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    } else {
+      glyph.push_back(cp437ToAscii(static_cast<std::uint8_t>(code)));
+    }
+    const auto index = static_cast<std::size_t>(code);
+    glyph.copy(table.bytes[index].data(), glyph.size());
+    table.sizes[index] = static_cast<std::uint8_t>(glyph.size());
+  }
+  return table;
+}
+
+}  // namespace
+
+const GlyphTable& glyphTable(bool unicode) {
+  static const GlyphTable kUnicode = makeGlyphTable(true);
+  static const GlyphTable kAscii = makeGlyphTable(false);
+  return unicode ? kUnicode : kAscii;
+}
+
+void appendGlyph(std::string& out, std::uint8_t code, bool unicode) {
+  out += glyphTable(unicode).of(code);
 }
 
 }  // namespace duke

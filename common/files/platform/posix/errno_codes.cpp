@@ -1,8 +1,8 @@
-#include "files/error_codes.hpp"
+#include "files/platform/posix/errno_codes.hpp"
 
 #include <cerrno>
 
-namespace duke {
+namespace duke::platform::posix {
 
 IoResult codeForErrno(int error, FileOperation operation) {
   switch (error) {
@@ -73,4 +73,4 @@ IoResult codeForErrno(int error, FileOperation operation) {
   }
 }
 
-}  // namespace duke
+}  // namespace duke::platform::posix

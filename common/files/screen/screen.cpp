@@ -1,4 +1,4 @@
-#include "files/screen.hpp"
+#include "files/screen/screen.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,0 +1,37 @@
+// The seam's process services: the stops armed at start-up, the interrupt
+// request, the locale's one question, the date, and what dukeview asks of
+// its standard output. The console is in console.hpp, files in raw_file.hpp.
+#pragma once
+
+#include "files/date.hpp"
+
+namespace duke::platform {
+
+// Arms the stops, once, first thing: the interrupt key (Ctrl-C; also
+// Ctrl-Break on Windows) only raises the interrupt request; a terminate or
+// hang-up (SIGTERM, SIGHUP; the console window closed) restores the console
+// and ends the program at once with 255; a file size limit fails the write
+// instead of killing the program; a closed standard output does not turn
+// the error report into a signal. A blocked call must see the interrupt
+// (no automatic restart).
+void armStops();
+
+// Only with a console: a crash puts the console back before it takes its
+// course. Left out under the sanitizers, which report crashes themselves.
+void armCrashRestore();
+
+// True once the interrupt key was pressed. Set by the system's handler only.
+[[nodiscard]] bool interruptRequested() noexcept;
+
+// True when the locale's character set is UTF-8, so code page 437 is shown
+// as Unicode and typed UTF-8 is decoded (any spelling: "UTF-8", "utf8").
+// Takes the locale from the environment on first use; the answer is kept.
+[[nodiscard]] bool localeShowsUnicode();
+
+// Today in the system's local calendar.
+[[nodiscard]] CalendarDate localDate();
+
+// True when standard output is a terminal (dukeview's colour decision).
+[[nodiscard]] bool standardOutputIsTerminal();
+
+}  // namespace duke::platform

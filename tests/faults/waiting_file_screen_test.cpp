@@ -1,0 +1,353 @@
+// While a file operation waits (a FIFO, a hung network file system), the
+// screen already shows everything the program wrote to it before. Each row
+// makes one create, write, read or close of one program truly wait, then
+// reads the terminal through libvterm with the program asleep in that call:
+//   create  the file is a FIFO with no reader: the open for writing waits
+//   write   a FIFO whose buffer this test has filled: the write waits
+//   read    MAPDATA.DAT is a FIFO nobody writes to: the read waits
+//   close   a close(2) of the file is held by a seccomp user notification
+//           (no file system here makes close itself wait)
+// The terminal shows a line of its own before the program starts, so a
+// screen that was never cleared is told apart from one that was.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "support/game_folder.hpp"
+#include "support/pty_screen.hpp"
+
+namespace duke::testing {
+namespace {
+
+enum class Program { dukeinit, dukedit };
+enum class Operation { create, write, read, close };
+
+struct WaitCase {
+  const char* name;
+  Program program;
+  const char* file;
+  Operation operation;
+  bool answered;               // dukedit: the fifteen answers typed first
+  const char* lastRow;         // the lowest row with text, blanks trimmed
+  std::pair<int, int> cursor;  // {row, column} where the screen model has it
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr const char* kOldScreen = "TEXT FROM BEFORE";
+constexpr const char* kHold = "Please hold.......Initializing Files.....";
+constexpr const char* kDone = "DUKEDOMSTRIFE GAME INITIALIZED";
+constexpr const char* kLastAnswer =
+    "Starting Amount of Wheat for new players (0-5000) [1000] : 1000";
+constexpr const char* kAnswers = "30\r1000\r1\r40\r1000\r3\r1\r3\r1\r1\r3\r100\r25\r10\r1000\r";
+
+// clang-format off
+const WaitCase kCases[] = {
+  // dukeinit's three screen writes come before PLAYER.DAT, NEWS.DAT and NEWS.DAT's close.
+  {"InitGlobCreate",    Program::dukeinit, "GLOB.DAT",    Operation::create, false, kOldScreen, {2, 1}},
+  {"InitGlobWrite",     Program::dukeinit, "GLOB.DAT",    Operation::write,  false, kOldScreen, {2, 1}},
+  {"InitGlobClose",     Program::dukeinit, "GLOB.DAT",    Operation::close,  false, kOldScreen, {2, 1}},
+  {"InitPlayerCreate",  Program::dukeinit, "PLAYER.DAT",  Operation::create, false, kHold,      {9, 1}},
+  {"InitCountryWrite",  Program::dukeinit, "COUNTRY.DAT", Operation::write,  false, kHold,      {9, 1}},
+  {"InitMapSourceRead", Program::dukeinit, "MAPDATA.DAT", Operation::read,   false, kHold,      {9, 1}},
+  {"InitNewsCreate",    Program::dukeinit, "NEWS.DAT",    Operation::create, false, kHold,      {11, 1}},
+  {"InitNewsWrite",     Program::dukeinit, "NEWS.DAT",    Operation::write,  false, kHold,      {11, 1}},
+  {"InitNewsClose",     Program::dukeinit, "NEWS.DAT",    Operation::close,  false, kDone,      {15, 1}},
+  // dukedit clears the screen before GLOB.DAT is created and writes it after the last Enter.
+  {"EditGlobCreate",    Program::dukedit,  "GLOB.DAT",    Operation::create, false, "",         {1, 1}},
+  {"EditGlobWrite",     Program::dukedit,  "GLOB.DAT",    Operation::write,  true,  kLastAnswer, {23, 1}},
+  {"EditGlobClose",     Program::dukedit,  "GLOB.DAT",    Operation::close,  true,  kLastAnswer, {23, 1}},
+  {"EditPlayerCreate",  Program::dukedit,  "PLAYER.DAT",  Operation::create, true,  kHold,      {25, 1}},
+  {"EditMapSourceRead", Program::dukedit,  "MAPDATA.DAT", Operation::read,   true,  kHold,      {25, 1}},
+  {"EditNewsClose",     Program::dukedit,  "NEWS.DAT",    Operation::close,  true,  kDone,      {25, 1}},
+};
+// clang-format on
+
+std::string trimmedRow(const PtyScreen& screen, int row) {
+  std::string text = screen.Row(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string lastRowWithText(const PtyScreen& screen, int rows) {
+  for (int row = rows; row >= 1; --row) {
+    if (const std::string text = trimmedRow(screen, row); !text.empty()) return text;
+  }
+  return "";
+}
+
+std::string linkOf(pid_t pid, long fd) {
+  char target[4096];
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+  return n < 0 ? std::string() : std::string(target, static_cast<std::size_t>(n));
+}
+
+bool namesFile(const std::string& path, const std::string& file) {
+  return path.size() > file.size() &&
+         path.compare(path.size() - file.size(), file.size(), file) == 0 &&
+         path[path.size() - file.size() - 1] == '/';
+}
+
+// The path a waiting openat(2) names, read from the program's memory.
+std::string openedPath(pid_t pid, unsigned long long address) {
+  const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+  if (mem < 0) return "";
+  char path[256] = {};
+  const ssize_t n = pread(mem, path, sizeof path - 1, static_cast<off_t>(address));
+  close(mem);
+  return n > 0 ? std::string(path) : std::string();
+}
+
+// True when the program sleeps in the call that makes the case wait: an
+// openat of the file, a write or a ppoll on it.
+bool asleepIn(pid_t pid, Operation operation, const std::string& file) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string a0, a1;
+  if (!(in >> number >> a0 >> a1)) return false;
+  const unsigned long long arg0 = std::stoull(a0, nullptr, 16);
+  const unsigned long long arg1 = std::stoull(a1, nullptr, 16);
+  switch (operation) {
+    case Operation::create:
+      return number == SYS_openat && openedPath(pid, arg1) == file;
+    case Operation::write:
+      return number == SYS_write && namesFile(linkOf(pid, static_cast<long>(arg0)), file);
+    case Operation::read: {
+      if (number != SYS_ppoll) return false;
+      int fd = -1;
+      const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+      if (mem < 0) return false;
+      const ssize_t n = pread(mem, &fd, sizeof fd, static_cast<off_t>(arg0));
+      close(mem);
+      return n == static_cast<ssize_t>(sizeof fd) && namesFile(linkOf(pid, fd), file);
+    }
+    case Operation::close:
+      return false;
+  }
+  return false;
+}
+
+// Holds the program's close(2) of one file: the program's close calls are
+// sent to this process by a seccomp filter (installed in the child before
+// exec), every other one is let through, and the close of the file is left
+// unanswered, so the program sleeps in it.
+class CloseHolder {
+ public:
+  CloseHolder() {
+    address_.sun_family = AF_UNIX;
+    // An abstract socket: no file, and the child's closed descriptors do not matter.
+    const std::string name = "duke-close-holder-" + std::to_string(getpid());
+    std::memcpy(address_.sun_path + 1, name.data(), name.size());
+    length_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    socket_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr*>(&address_), length_) != 0) {
+      failure_ = std::string("socket/bind: ") + std::strerror(errno);
+    }
+  }
+  ~CloseHolder() {
+    if (listener_ >= 0) close(listener_);
+    if (socket_ >= 0) close(socket_);
+  }
+  CloseHolder(const CloseHolder&) = delete;
+  CloseHolder& operator=(const CloseHolder&) = delete;
+
+  [[nodiscard]] const std::string& failure() const { return failure_; }
+
+  // In the child: the filter, and its listener sent to the test. Exits 126
+  // with the failed call's errno on standard error when it cannot.
+  void installInChild() const {
+    struct sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) fail("prctl");
+    const long listener =
+        syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program);
+    if (listener < 0) fail("seccomp");
+    const int out = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    char byte = 'L';
+    struct iovec part = {&byte, 1};
+    alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    struct msghdr message {};
+    message.msg_name = const_cast<sockaddr_un*>(&address_);
+    message.msg_namelen = length_;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    const int fd = static_cast<int>(listener);
+    std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
+    // The closes below are the child's own, already under the filter; the
+    // test answers them once it has the listener.
+    if (out < 0 || sendmsg(out, &message, 0) != 1) fail("sendmsg");
+  }
+
+  // Lets every close through until the program closes the file, then holds
+  // that one. False at the deadline or when the program ended.
+  bool holdCloseOf(pid_t pid, const std::string& file) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (listener_ < 0 && !receiveListener(pid, end)) return false;
+    while (std::chrono::steady_clock::now() < end) {
+      struct pollfd ready = {listener_, POLLIN, 0};
+      if (poll(&ready, 1, 10) <= 0) continue;
+      if ((ready.revents & POLLIN) == 0) return false;  // the program is gone
+      struct seccomp_notif request {};
+      if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) continue;
+      const long fd = static_cast<long>(request.data.args[0]);
+      if (static_cast<pid_t>(request.pid) == pid && namesFile(linkOf(pid, fd), file)) return true;
+      struct seccomp_notif_resp response {};
+      response.id = request.id;
+      response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+      (void)ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &response);
+    }
+    return false;
+  }
+
+ private:
+  [[noreturn]] static void fail(const char* call) {
+    const std::string why = std::string(call) + ": " + std::strerror(errno) + "\n";
+    (void)::write(2, why.data(), why.size());
+    _exit(126);
+  }
+
+  // False at the deadline or once the child has ended without sending it.
+  bool receiveListener(pid_t pid, std::chrono::steady_clock::time_point end) {
+    while (std::chrono::steady_clock::now() < end) {
+      struct pollfd ready = {socket_, POLLIN, 0};
+      if (poll(&ready, 1, 10) <= 0) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidField, name, state;
+        if (!(stat >> pidField >> name >> state) || state == "Z") return false;
+        continue;
+      }
+      char byte = 0;
+      struct iovec part = {&byte, 1};
+      alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+      struct msghdr message {};
+      message.msg_iov = &part;
+      message.msg_iovlen = 1;
+      message.msg_control = control;
+      message.msg_controllen = sizeof control;
+      if (recvmsg(socket_, &message, MSG_CMSG_CLOEXEC) != 1) return false;
+      const struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+      if (header == nullptr || header->cmsg_type != SCM_RIGHTS) return false;
+      std::memcpy(&listener_, CMSG_DATA(header), sizeof listener_);
+      return true;
+    }
+    return false;
+  }
+
+  sockaddr_un address_{};
+  socklen_t length_ = 0;
+  int socket_ = -1;
+  int listener_ = -1;
+  std::string failure_;
+};
+
+class WaitingFileScreen : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitingFileScreen, ShowsEverythingWrittenBefore) {
+  const WaitCase& c = GetParam();
+  GameFolder game;
+  game.putBundledMap();
+  const std::string file = c.file;
+  std::optional<int> fifoEnd;  // this test's end of a FIFO whose buffer it keeps full
+  if (c.operation != Operation::close) {
+    if (file == "MAPDATA.DAT") std::filesystem::remove(game / file);
+    if (mkfifo((game / file).c_str(), 0600) != 0) {
+      GTEST_SKIP() << "mkfifo: " << std::strerror(errno);
+    }
+  }
+  if (c.operation == Operation::write) {
+    fifoEnd = open((game / file).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(*fifoEnd, 0) << std::strerror(errno);
+    const std::string block(4096, 'x');
+    while (::write(*fifoEnd, block.data(), block.size()) > 0) {
+    }
+  }
+  CloseHolder holder;
+  PtyScreen screen(25, 80);
+  if (c.operation == Operation::close) {
+    if (!holder.failure().empty()) GTEST_SKIP() << holder.failure();
+    screen.before_exec = [&holder] { holder.installInChild(); };
+  }
+  const std::string program = c.program == Program::dukeinit ? DUKEINIT_PATH : DUKEDIT_PATH;
+  const std::string shell = std::string("printf '") + kOldScreen + "\\r\\n' >/dev/tty; exec \"$0\"";
+  screen.Spawn({"/bin/sh", "-c", shell, program}, game.path().c_str());
+  // The program's closes wait for an answer from the start, so they are
+  // answered on a thread of their own while the keys are typed.
+  bool waiting = false;
+  std::thread closes;
+  if (c.operation == Operation::close) {
+    closes = std::thread([&] { waiting = holder.holdCloseOf(screen.pid(), file); });
+  }
+  if (c.answered) {
+    const bool prompted = screen.WaitForKeyWait();
+    if (!prompted && closes.joinable()) closes.join();
+    ASSERT_TRUE(prompted) << "no first prompt";
+    screen.Send(kAnswers);
+  }
+
+  if (c.operation == Operation::close) {
+    closes.join();
+    if (!waiting && screen.WaitForExit(std::chrono::milliseconds(100)) == 126) {
+      GTEST_SKIP() << "no seccomp filter here: " << lastRowWithText(screen, 25);
+    }
+  } else {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!waiting && std::chrono::steady_clock::now() < end) {
+      waiting = asleepIn(screen.pid(), c.operation, file);
+      if (!waiting) {
+        struct timespec pause = {0, 1000000};
+        nanosleep(&pause, nullptr);
+      }
+    }
+  }
+  ASSERT_TRUE(waiting) << "the program never waited in that call";
+  // Asleep in the call, the program writes nothing more: whatever the
+  // terminal receives up to its end was written before the call.
+  screen.Signal(SIGKILL);
+  (void)screen.WaitForExit();
+  if (fifoEnd) close(*fifoEnd);
+
+  EXPECT_EQ(lastRowWithText(screen, 25), c.lastRow);
+  EXPECT_EQ(screen.Cursor(), c.cursor) << "{row, column}";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFileOperation, WaitingFileScreen, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace duke::testing
