@@ -1,8 +1,9 @@
 /* The floor: a plain C program that writes the same game files as dukeinit,
- * byte for byte, with as few system calls as the file contract allows. It
- * shares no code with the kit on purpose; the benchmark compares the two.
+ * byte for byte, with as few system calls as the files and the screen
+ * allow. It shares no code with the kit on purpose; the benchmark compares
+ * the two.
  *
- * What it keeps, because the contract needs it:
+ * What it keeps, because the files and the screen need it:
  *   - one open and one close per file; one write per record (records are
  *     unbuffered); NEWS.DAT through a 128-byte buffer (written when full and
  *     at the flush); MAPDATA.DAT read 128 bytes at a time, only as far as the
@@ -19,7 +20,7 @@
  *     and before the program ends: one write per run of screen lines with no
  *     other work between them (three in all).
  *   - the local date (localtime_r reads the time zone file once).
- * What it leaves out, as the contract does not ask for it: the terminal
+ * What it leaves out, as the files and the screen do not need it: the terminal
  * restore on SIGTERM, SIGHUP and a crash, and the kit's look at whether the
  * map source is a FIFO (which it reads with a wait the interrupt can end).
  * Its failure codes are a short version of the kit's table: the benchmark

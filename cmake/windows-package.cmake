@@ -1,14 +1,8 @@
-# The Windows download: one ZIP with a folder holding the programs, the
-# bundled map, the README, the licence when there is one, and WINDOWS.txt.
-install(TARGETS dukeinit dukedit RUNTIME DESTINATION .)
-if(TARGET dukeview)
-  install(TARGETS dukeview RUNTIME DESTINATION .)
-endif()
+# The Windows download: one ZIP with a folder holding the four programs, the
+# bundled map, the README, the licence and WINDOWS.txt.
+install(TARGETS dukeinit dukedit dukeview dukemap RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/data/MAPDATA.DAT ${PROJECT_SOURCE_DIR}/README.md
-              ${PROJECT_SOURCE_DIR}/WINDOWS.txt DESTINATION .)
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
-endif()
+              ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/WINDOWS.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME dukedomstrife)

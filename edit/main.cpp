@@ -14,6 +14,7 @@
 #include "files/screen/banner.hpp"
 #include "files/screen/screen.hpp"
 #include "files/settings_record.hpp"
+#include "files/usage.hpp"
 #include "world/world_builder.hpp"
 
 namespace {
@@ -27,8 +28,9 @@ std::unique_ptr<duke::KeySource> openKeyboard(duke::Screen& screen) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace duke;
+  if (answerHelpOrVersion(argc, argv, "dukedit")) return 0;  // before any file or the terminal
   Screen& screen = startProgram();
   // The screen is handed to the display before each wait for keys and
   // before each file operation, the moments the program can wait.

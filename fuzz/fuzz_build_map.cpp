@@ -1,5 +1,5 @@
 // buildMap over any map source: it never fails on content, and every one of
-// the 616 cells it writes keeps the cell table's rules. Runs in a folder of
+// the 616 cells it writes keeps makeMapCell's rules (map_cell.cpp). Runs in a folder of
 // its own; a failure would end the process through the error stop.
 #include <fcntl.h>
 #include <unistd.h>

@@ -20,9 +20,9 @@
 #include "console/key_source.hpp"
 #include "console/line_input.hpp"
 #include "console/ranged_number_prompt.hpp"
-#include "faults/terminal_bytes.hpp"
 #include "files/platform/posix/terminal_sink.hpp"
 #include "files/screen/screen.hpp"
+#include "support/terminal_bytes.hpp"
 
 namespace {
 

@@ -1,15 +1,18 @@
 // dukeinit: writes the default settings and builds a new game in the
-// current directory. Takes no input; arguments are ignored.
+// current directory. Takes no input; arguments are ignored, but for a lone
+// --help or --version.
 #include "files/program.hpp"
 #include "files/record_file.hpp"
 #include "files/run_error.hpp"
 #include "files/screen/banner.hpp"
 #include "files/screen/screen.hpp"
 #include "files/settings_record.hpp"
+#include "files/usage.hpp"
 #include "world/world_builder.hpp"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace duke;
+  if (answerHelpOrVersion(argc, argv, "dukeinit")) return 0;  // before any file or the terminal
   Screen& screen = startProgram();
   // Nothing is read from the keyboard, so the screen's lines go to the
   // display in one write per step: each file operation hands what is

@@ -15,6 +15,7 @@
 #include "files/map_cell.hpp"
 #include "files/message_record.hpp"
 #include "files/news_log.hpp"
+#include "files/player_record.hpp"
 #include "files/settings_record.hpp"
 
 namespace duke::view {
@@ -26,11 +27,15 @@ using Bytes = std::vector<std::uint8_t>;
 [[nodiscard]] bool readWholeFile(const std::string& path, Bytes& bytes, std::string& error);
 [[nodiscard]] bool isRegularFile(const std::string& path);
 
-[[nodiscard]] SettingsRecord decodeSettings(const std::uint8_t* at);
-[[nodiscard]] CountryRecord decodeCountry(const std::uint8_t* at);
-[[nodiscard]] MessageRecord decodeMessage(const std::uint8_t* at);
-[[nodiscard]] MapCell decodeMapCell(const std::uint8_t* at);
-[[nodiscard]] GeneralRecord decodeGeneral(const std::uint8_t* at);
+// Record number index (from 0) of a file's bytes, read back through the
+// record's own layout; the bytes hold at least that many whole records.
+template <typename Record>
+[[nodiscard]] Record recordAt(const Bytes& bytes, std::size_t index) {
+  return Record::fromBytes(recordBytesAt<Record>(bytes.data(), index));
+}
+
+// The ten countries of a whole COUNTRY.DAT.
+[[nodiscard]] CountryTable countriesOf(const Bytes& bytes);
 
 // The numeric settings in file order, by the names of their fields.
 struct SettingsField {

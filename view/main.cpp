@@ -89,11 +89,7 @@ CountryTable countriesBeside(const std::string& mapPath) {
   if (!readWholeFile(path, bytes, error) || bytes.size() != CountryRecord::kSize * kCountryCount) {
     return builtInCountries();
   }
-  CountryTable table;
-  for (int n = 1; n <= kCountryCount; ++n) {
-    table[n] = decodeCountry(&bytes[static_cast<std::size_t>(n - 1) * CountryRecord::kSize]);
-  }
-  return table;
+  return countriesOf(bytes);
 }
 
 int runMap(const std::optional<std::string>& argument, const std::string& colourWhen) {

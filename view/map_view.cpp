@@ -2,6 +2,7 @@
 
 #include "files/screen/cp437.hpp"
 #include "files/text_file.hpp"
+#include "region_report.hpp"
 #include "text_out.hpp"
 
 namespace duke::view {
@@ -50,7 +51,7 @@ MapGrid gridFromSource(const MapRows& rows, const CountryTable& countries) {
 MapGrid gridFromMapFile(const Bytes& bytes) {
   MapGrid grid;
   const std::size_t count = std::min(grid.cells.size(), bytes.size() / MapCell::kSize);
-  for (std::size_t i = 0; i < count; ++i) grid.cells[i] = decodeMapCell(&bytes[i * MapCell::kSize]);
+  for (std::size_t i = 0; i < count; ++i) grid.cells[i] = recordAt<MapCell>(bytes, i);
   grid.cellsPresent = static_cast<int>(count);
   return grid;
 }
@@ -123,7 +124,7 @@ std::string drawMap(const std::string& title, const MapGrid& grid, const Country
     }
     out += "\n";
   }
-  return out;
+  return out + regionLines(regionsOf(grid, countries), countries);
 }
 
 }  // namespace duke::view

@@ -1,9 +1,11 @@
 #include "show.hpp"
 
+#include <utility>
 #include <variant>
 
 #include "files/screen/cp437.hpp"
 #include "map_view.hpp"
+#include "region_report.hpp"
 #include "text_out.hpp"
 
 namespace duke::view {
@@ -152,132 +154,141 @@ std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-}  // namespace
-
-std::string showGameFile(const std::string& shownName, const GameFile& file, const Bytes& bytes,
-                         const MapRows* sourceRows, const ShowOptions& options) {
-  std::string out;
-  std::string json = "{\n  \"file\": ";
-  appendJsonString(json, shownName);
-  json += ",\n  \"kind\": ";
-  static constexpr const char* kKinds[] = {"settings", "players", "countries", "messages",
-                                           "map",      "general", "news",      "mapSource"};
-  appendJsonString(json, kKinds[static_cast<int>(file.kind)]);
-
-  if (file.kind == FileKind::news) {
-    // Lines split at CR LF only, so a stray CR or LF stays in its line.
-    std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == 0x0D && i + 1 < bytes.size() && bytes[i + 1] == 0x0A) {
-        lines.emplace_back();
-        ++i;
-      } else {
-        lines.back() += static_cast<char>(bytes[i]);
-      }
-    }
-    const bool ended = lines.back().empty();
-    if (ended) lines.pop_back();
-    if (options.json) {
-      json += ",\n  \"lines\": [";
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        json += i == 0 ? "\n    " : ",\n    ";
-        appendJsonString(json, lines[i]);
-      }
-      json += lines.empty() ? "]" : "\n  ]";
-      json += ",\n  \"lastLineEnded\": ";
-      json += ended ? "true" : "false";
-      return json + "\n}\n";
-    }
-    out = shownName + ": news log, " + plural(lines.size(), "line", "lines") +
-          (ended || lines.empty() ? "" : ", the last without a line end") + "\n\n";
-    for (const std::string& line : lines) {
-      for (const char c : line) appendGlyph(out, static_cast<std::uint8_t>(c), options.unicode);
-      out += '\n';
-    }
-    return out;
+// A JSON array, one item a line under its key; "[]" when it is empty.
+template <typename Items, typename Append>
+void appendJsonArray(std::string& json, const Items& items, Append append) {
+  json += '[';
+  bool first = true;
+  for (const auto& item : items) {
+    json += first ? "\n    " : ",\n    ";
+    first = false;
+    append(json, item);
   }
+  json += first ? "]" : "\n  ]";
+}
 
-  if (file.kind == FileKind::mapSource) {
-    const MapRows& rows = *sourceRows;
-    if (options.json) {
-      json += ",\n  \"rows\": [";
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        json += i == 0 ? "\n    " : ",\n    ";
-        appendJsonString(json, rows[i]);
-      }
-      return json + "\n  ]\n}\n";
-    }
-    out = shownName + ": map source, its 14 rows as the programs read them\n\n";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const std::string number = std::to_string(i + 1);
-      out += std::string(3 - number.size(), ' ') + number + ' ';
-      for (const char c : rows[i]) appendGlyph(out, static_cast<std::uint8_t>(c), options.unicode);
-      out += '\n';
-    }
-    return out;
+// Each country's region: its cells, its pieces, whether it holds the
+// country's cell; then the smallest and largest region.
+void appendRegionsJson(std::string& json, const MapGrid& grid) {
+  const CountryTable countries = builtInCountries();
+  const RegionReport report = regionsOf(grid, countries);
+  json += ",\n  \"regions\": [";
+  for (int n = 1; n <= kCountryCount; ++n) {
+    const Region& region = report.of(n);
+    json += n == 1 ? "\n    " : ",\n    ";
+    json += "{\"country\": " + std::to_string(n) + ", \"name\": ";
+    appendJsonString(json, trimmedName(countries[n]));
+    json += ", \"cells\": " + std::to_string(region.cells) +
+            ", \"pieces\": " + std::to_string(region.pieces) + ", \"holdsCountryCell\": ";
+    json += region.holdsCountryCell ? "true}" : "false}";
   }
+  json += "\n  ],\n  \"smallestRegion\": " + std::to_string(report.smallest) +
+          ",\n  \"largestRegion\": " + std::to_string(report.largest);
+}
 
-  const std::size_t count = bytes.size() / file.recordSize;
-  const std::size_t extra = bytes.size() % file.recordSize;
+void appendGlyphs(std::string& out, const std::string& text, bool unicode) {
+  for (const char c : text) appendGlyph(out, static_cast<std::uint8_t>(c), unicode);
+}
+
+// The news log: lines split at CR LF only, so a stray CR or LF stays in its
+// line.
+std::string showNews(const std::string& shownName, std::string json, const Bytes& bytes,
+                     const ShowOptions& options) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == 0x0D && i + 1 < bytes.size() && bytes[i + 1] == 0x0A) {
+      lines.emplace_back();
+      ++i;
+    } else {
+      lines.back() += static_cast<char>(bytes[i]);
+    }
+  }
+  const bool ended = lines.back().empty();
+  if (ended) lines.pop_back();
+  if (options.json) {
+    json += ",\n  \"lines\": ";
+    appendJsonArray(json, lines, appendJsonString);
+    json += ",\n  \"lastLineEnded\": ";
+    json += ended ? "true" : "false";
+    return json + "\n}\n";
+  }
+  std::string out = shownName + ": news log, " + plural(lines.size(), "line", "lines") +
+                    (ended || lines.empty() ? "" : ", the last without a line end") + "\n\n";
+  for (const std::string& line : lines) {
+    appendGlyphs(out, line, options.unicode);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string showMapSource(const std::string& shownName, std::string json, const MapRows& rows,
+                          const ShowOptions& options) {
+  if (options.json) {
+    json += ",\n  \"rows\": ";
+    appendJsonArray(json, rows, appendJsonString);
+    appendRegionsJson(json, gridFromSource(rows, builtInCountries()));
+    return json + "\n}\n";
+  }
+  std::string out = shownName + ": map source, its 14 rows as the programs read them\n\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    out += std::string(3 - number.size(), ' ') + number + ' ';
+    appendGlyphs(out, rows[i], options.unicode);
+    out += '\n';
+  }
+  return out;
+}
+
+// Each whole record's fields, read back through the record's own layout.
+std::vector<Fields> recordFields(const GameFile& file, const Bytes& bytes) {
   std::vector<Fields> records;
+  const std::size_t count = bytes.size() / file.recordSize;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* at = &bytes[i * file.recordSize];
     switch (file.kind) {
       case FileKind::settings:
-        records.push_back(settingsFieldsOf(decodeSettings(at)));
+        records.push_back(settingsFieldsOf(recordAt<SettingsRecord>(bytes, i)));
         break;
       case FileKind::countries:
-        records.push_back(countryFieldsOf(decodeCountry(at)));
+        records.push_back(countryFieldsOf(recordAt<CountryRecord>(bytes, i)));
         break;
       case FileKind::messages:
-        records.push_back(messageFieldsOf(decodeMessage(at)));
+        records.push_back(messageFieldsOf(recordAt<MessageRecord>(bytes, i)));
         break;
       case FileKind::map:
         records.push_back(mapCellFieldsOf(static_cast<int>(i % kMapColumns) + 1,
                                           static_cast<int>(i / kMapColumns) + 1,
-                                          decodeMapCell(at)));
+                                          recordAt<MapCell>(bytes, i)));
         break;
       case FileKind::general:
-        records.push_back(generalFieldsOf(decodeGeneral(at)));
+        records.push_back(generalFieldsOf(recordAt<GeneralRecord>(bytes, i)));
         break;
       default:  // players: the game's own layout, shown as bytes
-        records.push_back({{"bytes", Value{hex(at, file.recordSize)}}});
+        records.push_back({{"bytes", Value{hex(&bytes[i * file.recordSize], file.recordSize)}}});
         break;
     }
   }
+  return records;
+}
 
-  if (options.json) {
-    json += ",\n  \"recordSize\": " + std::to_string(file.recordSize) + ",\n  \"records\": [";
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      json += i == 0 ? "\n    " : ",\n    ";
-      appendJsonObject(json, records[i]);
+// 616 cells read best as a table, one cell a line.
+void appendMapTable(std::string& out, const std::vector<Fields>& cells, bool unicode) {
+  out +=
+      "\ncolumn row status mapValue symbolCopy symbol displayCode cellKind shortText "
+      "tailNumbers\n";
+  static constexpr std::array<std::size_t, 10> kWidths = {6, 3, 6, 8, 10, 6, 11, 8, 9, 0};
+  for (const Fields& cell : cells) {
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+      std::string shown;
+      appendReadable(shown, cell[i].second, unicode);
+      if (i != 0) out += ' ';
+      out += padLeft(shown, kWidths.at(i));
     }
-    json += records.empty() ? "]" : "\n  ]";
-    json += ",\n  \"extraBytes\": " + std::to_string(extra);
-    return json + "\n}\n";
+    out += '\n';
   }
+}
 
-  out = shownName + ": " + file.what + ", " + plural(count, "record", "records") + " of " +
-        std::to_string(file.recordSize) + " bytes";
-  if (extra != 0) out += ", and " + plural(extra, "byte", "bytes") + " after the last record";
-  out += "\n";
-  if (file.kind == FileKind::map) {
-    // 616 cells read best as a table, one cell a line.
-    out +=
-        "\ncolumn row status mapValue symbolCopy symbol displayCode cellKind shortText "
-        "tailNumbers\n";
-    static constexpr std::array<std::size_t, 10> kWidths = {6, 3, 6, 8, 10, 6, 11, 8, 9, 0};
-    for (const Fields& cell : records) {
-      for (std::size_t i = 0; i < cell.size(); ++i) {
-        std::string shown;
-        appendReadable(shown, cell[i].second, options.unicode);
-        if (i != 0) out += ' ';
-        out += padLeft(shown, kWidths.at(i));
-      }
-      out += '\n';
-    }
-    return out;
-  }
+// Every other record file: each record's fields, one a line.
+void appendRecordLists(std::string& out, const std::vector<Fields>& records, bool unicode) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (records.size() > 1)
       out += "\nrecord " + std::to_string(i + 1) + "\n";
@@ -285,11 +296,51 @@ std::string showGameFile(const std::string& shownName, const GameFile& file, con
       out += "\n";
     for (const auto& [name, value] : records[i]) {
       out += "  " + padRight(name, 22);
-      appendReadable(out, value, options.unicode);
+      appendReadable(out, value, unicode);
       out += '\n';
     }
   }
+}
+
+std::string showRecords(const std::string& shownName, std::string json, const GameFile& file,
+                        const Bytes& bytes, const ShowOptions& options) {
+  const std::vector<Fields> records = recordFields(file, bytes);
+  const std::size_t extra = bytes.size() % file.recordSize;
+  if (options.json) {
+    json += ",\n  \"recordSize\": " + std::to_string(file.recordSize) + ",\n  \"records\": ";
+    appendJsonArray(json, records, appendJsonObject);
+    json += ",\n  \"extraBytes\": " + std::to_string(extra);
+    if (file.kind == FileKind::map) appendRegionsJson(json, gridFromMapFile(bytes));
+    return json + "\n}\n";
+  }
+  std::string out = shownName + ": " + file.what + ", " +
+                    plural(records.size(), "record", "records") + " of " +
+                    std::to_string(file.recordSize) + " bytes";
+  if (extra != 0) out += ", and " + plural(extra, "byte", "bytes") + " after the last record";
+  out += "\n";
+  if (file.kind == FileKind::map) {
+    appendMapTable(out, records, options.unicode);
+  } else {
+    appendRecordLists(out, records, options.unicode);
+  }
   return out;
+}
+
+}  // namespace
+
+std::string showGameFile(const std::string& shownName, const GameFile& file, const Bytes& bytes,
+                         const MapRows* sourceRows, const ShowOptions& options) {
+  std::string json = "{\n  \"file\": ";
+  appendJsonString(json, shownName);
+  json += ",\n  \"kind\": ";
+  static constexpr const char* kKinds[] = {"settings", "players", "countries", "messages",
+                                           "map",      "general", "news",      "mapSource"};
+  appendJsonString(json, kKinds[static_cast<int>(file.kind)]);
+  if (file.kind == FileKind::news) return showNews(shownName, std::move(json), bytes, options);
+  if (file.kind == FileKind::mapSource) {
+    return showMapSource(shownName, std::move(json), *sourceRows, options);
+  }
+  return showRecords(shownName, std::move(json), file, bytes, options);
 }
 
 }  // namespace duke::view

@@ -1,5 +1,6 @@
-// Terminal bytes to the key codes of the keyboard table. Pure: bytes and
-// silences in, codes out, so it is tested with tables.
+// Terminal bytes to the key codes the line input reads (the keys are listed
+// in line_input.hpp). Pure: bytes and silences in, codes out, so it is
+// tested with tables.
 //
 // - 0x7F and 0x08 are Backspace (0x08); other C0 codes pass as they are.
 // - Esc alone is Esc (0x1B) once a short silence follows it; an escape

@@ -57,9 +57,4 @@ int ScriptKeys::nextKey() {
   }
 }
 
-int ListKeys::nextKey() {
-  if (next_ == keys_.size()) endOfInput();
-  return keys_[next_++];
-}
-
 }  // namespace duke

@@ -62,15 +62,4 @@ class ScriptKeys final : public KeySource {
   bool afterCarriageReturn_ = false;
 };
 
-// A fixed list of keys, for tests.
-class ListKeys final : public KeySource {
- public:
-  explicit ListKeys(std::vector<int> keys) : keys_(std::move(keys)) {}
-  int nextKey() override;
-
- private:
-  std::vector<int> keys_;
-  std::size_t next_ = 0;
-};
-
 }  // namespace duke

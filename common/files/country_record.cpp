@@ -29,17 +29,24 @@ constexpr std::array<CountryPlace, kCountryCount> kCountries = {{
 
 }  // namespace
 
-RecordBytes<CountryRecord::kSize> CountryRecord::toBytes() const {
-  RecordBytes<kSize> out{};
-  put8(out, 0, status);
-  putShortString(out, 1, name.text(), 11);  // 1..12
-  put8(out, 13, mapColumn);
-  put8(out, 14, mapRow);
-  for (std::size_t i = 0; i < numbers.size(); ++i) put16(out, 15 + 2 * i, numbers[i]);  // 15..22
-  putShortString(out, 23, rulerName.text(), 35);                                        // 23..58
-  putShortString(out, 59, rulerAlias.text(), 35);                                       // 59..94
-  static_assert(59 + 1 + 35 == kSize);
-  return out;
+template <typename Io, typename Record>
+void CountryRecord::layout(Io& io, Record& r) {
+  io.number(0, r.status);
+  io.text(1, r.name, CountryRecord::kNameCapacity);  // 1..12
+  io.number(13, r.mapColumn);
+  io.number(14, r.mapRow);
+  for (std::size_t i = 0; i < r.numbers.size(); ++i) io.number(15 + 2 * i, r.numbers[i]);  // ..22
+  io.text(23, r.rulerName, CountryRecord::kRulerCapacity);                                 // 23..58
+  io.text(59, r.rulerAlias, CountryRecord::kRulerCapacity);                                // 59..94
+  static_assert(1 + 1 + CountryRecord::kNameCapacity == 13 && 15 + 2 * 4 == 23 &&
+                23 + 1 + CountryRecord::kRulerCapacity == 59 &&
+                59 + 1 + CountryRecord::kRulerCapacity == CountryRecord::kSize);
+}
+
+RecordBytes<CountryRecord::kSize> CountryRecord::toBytes() const { return storeRecord(*this); }
+
+CountryRecord CountryRecord::fromBytes(const RecordBytes<kSize>& bytes) {
+  return loadRecord<CountryRecord>(bytes);
 }
 
 CountryRecord makeCountryRecord(std::int16_t number) {

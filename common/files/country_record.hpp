@@ -1,5 +1,5 @@
 // COUNTRY.DAT: the ten countries, 95 bytes each, each held by a computer
-// king at the start. PLAYER.DAT and MESSAGE.DAT are their companions.
+// king at the start.
 #pragma once
 
 #include <array>
@@ -10,8 +10,6 @@
 
 namespace duke {
 
-inline constexpr const char* kPlayerFileName = "PLAYER.DAT";
-inline constexpr std::uint16_t kPlayerRecordSize = 590;  // PLAYER.DAT starts with no records
 inline constexpr const char* kCountryFileName = "COUNTRY.DAT";
 inline constexpr int kCountryCount = 10;
 
@@ -19,14 +17,22 @@ struct CountryRecord {
   static constexpr std::size_t kSize = 95;
 
   std::uint8_t status = 0;
-  ShortString name;            // capacity 11
+  ShortString name;            // kNameCapacity
   std::uint8_t mapColumn = 0;  // 1..44
   std::uint8_t mapRow = 0;     // 1..14
   std::array<std::int16_t, 4> numbers{};
-  ShortString rulerName;   // capacity 35
-  ShortString rulerAlias;  // capacity 35
+  ShortString rulerName;   // kRulerCapacity
+  ShortString rulerAlias;  // kRulerCapacity
+
+  static constexpr std::size_t kNameCapacity = 11;
+  static constexpr std::size_t kRulerCapacity = 35;
 
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
+  [[nodiscard]] static CountryRecord fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field at its offset, for a writer or a reader of the stored form.
+  template <typename Io, typename Record>
+  static void layout(Io& io, Record& r);
+  bool operator==(const CountryRecord&) const = default;
 };
 
 // number: 1 to 10.

@@ -2,18 +2,24 @@
 
 namespace duke {
 
-RecordBytes<GeneralRecord::kSize> GeneralRecord::toBytes() const {
-  RecordBytes<kSize> out{};
-  put16(out, 0, headNumber);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    putShortString(out, 2 + 36 * i, texts[i].text(), 35);  // 2, 38, 74
+template <typename Io, typename Record>
+void GeneralRecord::layout(Io& io, Record& r) {
+  io.number(0, r.headNumber);
+  for (std::size_t i = 0; i < r.texts.size(); ++i) {
+    io.text(2 + 36 * i, r.texts[i], GeneralRecord::kTextCapacity);  // 2, 38, 74
   }
-  put8(out, 110, flags[0]);
-  put8(out, 111, flags[1]);
-  put16(out, 112, tailNumbers[0]);
-  put16(out, 114, tailNumbers[1]);
-  static_assert(74 + 36 == 110 && 114 + 2 == kSize);
-  return out;
+  io.number(110, r.flags[0]);
+  io.number(111, r.flags[1]);
+  io.number(112, r.tailNumbers[0]);
+  io.number(114, r.tailNumbers[1]);
+  static_assert(1 + GeneralRecord::kTextCapacity == 36 && 74 + 36 == 110 &&
+                114 + 2 == GeneralRecord::kSize);
+}
+
+RecordBytes<GeneralRecord::kSize> GeneralRecord::toBytes() const { return storeRecord(*this); }
+
+GeneralRecord GeneralRecord::fromBytes(const RecordBytes<kSize>& bytes) {
+  return loadRecord<GeneralRecord>(bytes);
 }
 
 GeneralRecord makeGeneralRecord() {

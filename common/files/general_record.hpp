@@ -15,11 +15,18 @@ struct GeneralRecord {
   static constexpr std::size_t kSize = 116;
 
   std::int16_t headNumber = 0;
-  std::array<ShortString, 3> texts;  // capacity 35 each
+  std::array<ShortString, 3> texts;  // kTextCapacity each
   std::array<std::uint8_t, 2> flags{};
   std::array<std::int16_t, 2> tailNumbers{};
 
+  static constexpr std::size_t kTextCapacity = 35;
+
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
+  [[nodiscard]] static GeneralRecord fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field at its offset, for a writer or a reader of the stored form.
+  template <typename Io, typename Record>
+  static void layout(Io& io, Record& r);
+  bool operator==(const GeneralRecord&) const = default;
 };
 
 [[nodiscard]] GeneralRecord makeGeneralRecord();

@@ -27,6 +27,8 @@ constexpr std::array<Position, kCountryCount> kCountryCells = {{
     {41, 9},
 }};
 
+}  // namespace
+
 std::uint8_t displayCodeFor(std::uint8_t mapValue) {
   switch (mapValue) {
     case 8:
@@ -40,21 +42,49 @@ std::uint8_t displayCodeFor(std::uint8_t mapValue) {
   }
 }
 
+template <typename Io, typename Record>
+void MapCell::layout(Io& io, Record& r) {
+  io.number(0, r.status);
+  io.number(1, r.mapValue);
+  io.text(2, r.symbolCopy, MapCell::kSymbolCapacity);  // 2..3
+  io.text(4, r.symbol, MapCell::kSymbolCapacity);      // 4..5
+  io.number(6, r.displayCode);
+  io.number(7, r.cellKind);
+  io.text(8, r.shortText, MapCell::kShortTextCapacity);  // 8..43
+  io.number(44, r.tailNumbers[0]);
+  io.number(46, r.tailNumbers[1]);
+  static_assert(2 + 1 + MapCell::kSymbolCapacity == 4 && 6 + 2 == 8 &&
+                8 + 1 + MapCell::kShortTextCapacity == 44 && 46 + 2 == MapCell::kSize);
+}
+
+namespace {
+
+// Reads only the length bytes of the texts, unclipped.
+class LengthCheck {
+ public:
+  explicit LengthCheck(const RecordBytes<MapCell::kSize>& bytes) : bytes_(bytes) {}
+  template <typename T>
+  void number(std::size_t, T&) const {}
+  void text(std::size_t offset, ShortString&, std::size_t capacity) {
+    fits = fits && bytes_.at(offset) <= capacity;
+  }
+  bool fits = true;
+
+ private:
+  const RecordBytes<MapCell::kSize>& bytes_;
+};
+
 }  // namespace
 
-RecordBytes<MapCell::kSize> MapCell::toBytes() const {
-  RecordBytes<kSize> out{};
-  put8(out, 0, status);
-  put8(out, 1, mapValue);
-  putShortString(out, 2, symbolCopy.text(), 1);  // 2..3
-  putShortString(out, 4, symbol.text(), 1);      // 4..5
-  put8(out, 6, displayCode);
-  put8(out, 7, static_cast<std::uint8_t>(cellKind));
-  putShortString(out, 8, shortText.text(), 35);  // 8..43
-  put16(out, 44, tailNumbers[0]);
-  put16(out, 46, tailNumbers[1]);
-  static_assert(46 + 2 == kSize);
-  return out;
+RecordBytes<MapCell::kSize> MapCell::toBytes() const { return storeRecord(*this); }
+
+MapCell MapCell::fromBytes(const RecordBytes<kSize>& bytes) { return loadRecord<MapCell>(bytes); }
+
+bool MapCell::lengthsFit(const RecordBytes<kSize>& bytes) {
+  MapCell unused;
+  LengthCheck check(bytes);
+  layout(check, unused);
+  return check.fits;
 }
 
 MapCell makeMapCell(int column, int row, std::string_view line, const CountryTable& countries) {

@@ -26,15 +26,29 @@ struct MapCell {
 
   std::uint8_t status = 0;
   std::uint8_t mapValue = 0;  // 1..10
-  ShortString symbolCopy;     // capacity 1
-  ShortString symbol;         // capacity 1
+  ShortString symbolCopy;     // kSymbolCapacity
+  ShortString symbol;         // kSymbolCapacity
   std::uint8_t displayCode = 0;
   CellKind cellKind = CellKind::ordinary;
-  ShortString shortText;  // capacity 35
+  ShortString shortText;  // kShortTextCapacity
   std::array<std::int16_t, 2> tailNumbers{};
 
+  static constexpr std::size_t kSymbolCapacity = 1;
+  static constexpr std::size_t kShortTextCapacity = 35;
+
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
+  [[nodiscard]] static MapCell fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field at its offset, for a writer or a reader of the stored form.
+  template <typename Io, typename Record>
+  static void layout(Io& io, Record& r);
+  // True when every text's length byte fits its field, as in every cell the
+  // programs write; the digits of a map source never do.
+  [[nodiscard]] static bool lengthsFit(const RecordBytes<kSize>& bytes);
+  bool operator==(const MapCell&) const = default;
 };
+
+// The display code the programs give a map value.
+[[nodiscard]] std::uint8_t displayCodeFor(std::uint8_t mapValue);
 
 // The cell (column, row) of the map, from its character in the map source
 // (none when the line is shorter) and the countries' positions.

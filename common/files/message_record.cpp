@@ -2,19 +2,26 @@
 
 namespace duke {
 
-RecordBytes<MessageRecord::kSize> MessageRecord::toBytes() const {
-  RecordBytes<kSize> out{};
-  put8(out, 0, status);
-  put8(out, 1, flag);
-  putShortString(out, 2, shortText.text(), 35);  // 2..37
-  put16(out, 38, number);
-  putShortString(out, 40, longText.text(), 255);  // 40..295
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    putShortString(out, 296 + 71 * i, lines[i].text(), 70);  // 296, 367, 438, 509, 580
+template <typename Io, typename Record>
+void MessageRecord::layout(Io& io, Record& r) {
+  using M = MessageRecord;
+  io.number(0, r.status);
+  io.number(1, r.flag);
+  io.text(2, r.shortText, M::kShortTextCapacity);  // 2..37
+  io.number(38, r.number);
+  io.text(40, r.longText, M::kLongTextCapacity);  // 40..295
+  for (std::size_t i = 0; i < r.lines.size(); ++i) {
+    io.text(296 + 71 * i, r.lines[i], M::kLineCapacity);  // 296, 367, 438, 509, 580
   }
-  put16(out, 651, tailNumber);
-  static_assert(40 + 256 == 296 && 296 + 5 * 71 == 651 && 651 + 2 == kSize);
-  return out;
+  io.number(651, r.tailNumber);
+  static_assert(2 + 1 + M::kShortTextCapacity == 38 && 40 + 1 + M::kLongTextCapacity == 296 &&
+                1 + M::kLineCapacity == 71 && 296 + 5 * 71 == 651 && 651 + 2 == M::kSize);
+}
+
+RecordBytes<MessageRecord::kSize> MessageRecord::toBytes() const { return storeRecord(*this); }
+
+MessageRecord MessageRecord::fromBytes(const RecordBytes<kSize>& bytes) {
+  return loadRecord<MessageRecord>(bytes);
 }
 
 MessageRecord makeMessageRecord() {

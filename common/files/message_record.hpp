@@ -17,13 +17,22 @@ struct MessageRecord {
 
   std::uint8_t status = 0;
   std::uint8_t flag = 0;
-  ShortString shortText;  // capacity 35
+  ShortString shortText;  // kShortTextCapacity
   std::int16_t number = 0;
-  ShortString longText;              // capacity 255
-  std::array<ShortString, 5> lines;  // capacity 70 each
+  ShortString longText;              // kLongTextCapacity
+  std::array<ShortString, 5> lines;  // kLineCapacity each
   std::int16_t tailNumber = 0;
 
+  static constexpr std::size_t kShortTextCapacity = 35;
+  static constexpr std::size_t kLongTextCapacity = 255;
+  static constexpr std::size_t kLineCapacity = 70;
+
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
+  [[nodiscard]] static MessageRecord fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field at its offset, for a writer or a reader of the stored form.
+  template <typename Io, typename Record>
+  static void layout(Io& io, Record& r);
+  bool operator==(const MessageRecord&) const = default;
 };
 
 [[nodiscard]] MessageRecord makeMessageRecord();

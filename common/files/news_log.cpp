@@ -1,22 +1,22 @@
 #include "files/news_log.hpp"
+#include "files/run_error.hpp"
 #include "files/text_file.hpp"
 
 namespace duke {
 
-IoResult writeNewsBanner(TextFile& log, const CalendarDate& date) {
+void writeNewsBanner(TextFile& log, const CalendarDate& date) {
   constexpr std::string_view kStars = "***************************************************";
   static_assert(kStars.size() == 51);
-  IoResult r = log.writeLine(kStars);
-  if (r == kOk) r = log.write(std::string_view("*********  GAME INITIALIZED ON "));
-  if (r == kOk) r = log.write(date.month);
-  if (r == kOk) r = log.write('/');
-  if (r == kOk) r = log.write(date.day);
-  if (r == kOk) r = log.write('/');
-  if (r == kOk) r = log.write(date.year);
-  if (r == kOk) r = log.writeLine("  *********");
-  if (r == kOk) r = log.writeLine(kStars);
-  if (r == kOk) r = log.writeLine();
-  return r;
+  check(log.writeLine(kStars));
+  check(log.write(std::string_view("*********  GAME INITIALIZED ON ")));
+  check(log.write(date.month));
+  check(log.write('/'));
+  check(log.write(date.day));
+  check(log.write('/'));
+  check(log.write(date.year));
+  check(log.writeLine("  *********"));
+  check(log.writeLine(kStars));
+  check(log.writeLine());
 }
 
 }  // namespace duke

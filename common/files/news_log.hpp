@@ -11,7 +11,8 @@ class TextFile;
 
 inline constexpr const char* kNewsFileName = "NEWS.DAT";
 
-// The four opening lines; stops at the first failed write and returns its code.
-[[nodiscard]] IoResult writeNewsBanner(TextFile& log, const CalendarDate& date);
+// The four opening lines; each write is checked where it is made, so a
+// failure ends the program with that write's own location.
+void writeNewsBanner(TextFile& log, const CalendarDate& date);
 
 }  // namespace duke

@@ -2,29 +2,34 @@
 
 namespace duke {
 
-RecordBytes<SettingsRecord::kSize> SettingsRecord::toBytes() const {
-  RecordBytes<kSize> out{};
-  put16(out, 0, maxPlayers);
-  put16(out, 2, initialGold);
-  put16(out, 4, brigandsPerManAtArms);
-  put16(out, 6, brigandsPerSpace);
-  put16(out, 8, brigandsOnMap);
-  put16(out, 10, extraNumber);
-  put16(out, 12, treacheryPerDay);
-  put16(out, 14, manAtArmsCost);
-  put16(out, 16, keepAttacksPerDay);
-  put16(out, 18, duelsPerDay);
-  put16(out, 20, initialSwordsmanship);
-  put16(out, 22, initialLeadership);
-  put16(out, 24, initialReputation);
-  put32(out, 26, initialPeasants);
-  put32(out, 30, initialMenAtArms);
-  put32(out, 34, initialWheat);
-  putShortString(out, 38, extraText.text(), 42);  // 38..80
-  put8(out, 81, extraFlag);
-  static_assert(81 + 1 == kSize);
-  static_assert(38 + 1 + 42 == 81);
-  return out;
+template <typename Io, typename Record>
+void SettingsRecord::layout(Io& io, Record& r) {
+  io.number(0, r.maxPlayers);
+  io.number(2, r.initialGold);
+  io.number(4, r.brigandsPerManAtArms);
+  io.number(6, r.brigandsPerSpace);
+  io.number(8, r.brigandsOnMap);
+  io.number(10, r.extraNumber);
+  io.number(12, r.treacheryPerDay);
+  io.number(14, r.manAtArmsCost);
+  io.number(16, r.keepAttacksPerDay);
+  io.number(18, r.duelsPerDay);
+  io.number(20, r.initialSwordsmanship);
+  io.number(22, r.initialLeadership);
+  io.number(24, r.initialReputation);
+  io.number(26, r.initialPeasants);  // 26..29
+  io.number(30, r.initialMenAtArms);
+  io.number(34, r.initialWheat);
+  io.text(38, r.extraText, SettingsRecord::kExtraTextCapacity);  // 38..80
+  io.number(81, r.extraFlag);
+  static_assert(38 + 1 + SettingsRecord::kExtraTextCapacity == 81 &&
+                81 + 1 == SettingsRecord::kSize);
+}
+
+RecordBytes<SettingsRecord::kSize> SettingsRecord::toBytes() const { return storeRecord(*this); }
+
+SettingsRecord SettingsRecord::fromBytes(const RecordBytes<kSize>& bytes) {
+  return loadRecord<SettingsRecord>(bytes);
 }
 
 SettingsRecord makeDefaultSettings() {

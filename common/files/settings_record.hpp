@@ -31,10 +31,17 @@ struct SettingsRecord {
   std::int32_t initialPeasants = 0;
   std::int32_t initialMenAtArms = 0;
   std::int32_t initialWheat = 0;
-  ShortString extraText;  // capacity 42
+  ShortString extraText;  // kExtraTextCapacity
   std::uint8_t extraFlag = 0;
 
+  static constexpr std::size_t kExtraTextCapacity = 42;
+
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
+  [[nodiscard]] static SettingsRecord fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field at its offset, for a writer or a reader of the stored form.
+  template <typename Io, typename Record>
+  static void layout(Io& io, Record& r);
+  bool operator==(const SettingsRecord&) const = default;
 };
 
 [[nodiscard]] SettingsRecord makeDefaultSettings();

@@ -80,11 +80,84 @@ inline std::string getShortString(const std::uint8_t* at, std::size_t capacity) 
   return {reinterpret_cast<const char*>(at + 1), length};
 }
 
-// Joining two texts keeps at most 255 characters.
-inline std::string joinTexts(std::string_view a, std::string_view b) {
-  std::string joined(a.substr(0, 255));
-  joined.append(b.substr(0, 255 - joined.size()));
-  return joined;
+// A record's layout is written once, as a function of an accessor that
+// either writes each field at its offset (RecordWriter, for toBytes) or reads
+// it back from there (RecordReader, for fromBytes):
+//   template <typename Io, typename Record> void layout(Io& io, Record& r) {
+//     io.number(0, r.maxPlayers);  // 0..1
+//     io.text(38, r.extraText, kExtraTextCapacity);
+//   }
+// A number's width is its field's type: one, two or four bytes.
+template <std::size_t N>
+class RecordWriter {
+ public:
+  template <typename T>
+  void number(std::size_t offset, const T& value) {
+    if constexpr (sizeof(T) == 1) {
+      put8(bytes, offset, static_cast<std::uint8_t>(value));
+    } else if constexpr (sizeof(T) == 2) {
+      put16(bytes, offset, value);
+    } else {
+      static_assert(sizeof(T) == 4);
+      put32(bytes, offset, value);
+    }
+  }
+  void text(std::size_t offset, const ShortString& value, std::size_t capacity) {
+    putShortString(bytes, offset, value.text(), capacity);
+  }
+  RecordBytes<N> bytes{};
+};
+
+template <std::size_t N>
+class RecordReader {
+ public:
+  explicit RecordReader(const RecordBytes<N>& bytes) : bytes_(bytes) {}
+  template <typename T>
+  void number(std::size_t offset, T& value) const {
+    (void)bytes_.at(offset + sizeof(T) - 1);  // the whole field lies inside the record
+    const std::uint8_t* at = &bytes_[offset];
+    if constexpr (sizeof(T) == 1) {
+      value = static_cast<T>(at[0]);
+    } else if constexpr (sizeof(T) == 2) {
+      value = static_cast<T>(get16(at));
+    } else {
+      static_assert(sizeof(T) == 4);
+      value = static_cast<T>(get32(at));
+    }
+  }
+  void text(std::size_t offset, ShortString& value, std::size_t capacity) const {
+    (void)bytes_.at(offset + capacity);  // the whole field lies inside the record
+    value = getShortString(&bytes_[offset], capacity);
+  }
+
+ private:
+  const RecordBytes<N>& bytes_;
+};
+
+// toBytes and fromBytes of a record whose static member template layout
+// lists its fields.
+template <typename Record>
+[[nodiscard]] RecordBytes<Record::kSize> storeRecord(const Record& record) {
+  RecordWriter<Record::kSize> out;
+  Record::layout(out, record);
+  return out.bytes;
+}
+template <typename Record>
+[[nodiscard]] Record loadRecord(const RecordBytes<Record::kSize>& bytes) {
+  Record record;
+  RecordReader<Record::kSize> in(bytes);
+  Record::layout(in, record);
+  return record;
+}
+
+// The stored form of a record from the bytes of a file, at record index.
+template <typename Record>
+[[nodiscard]] RecordBytes<Record::kSize> recordBytesAt(const std::uint8_t* file,
+                                                       std::size_t index) {
+  RecordBytes<Record::kSize> bytes{};
+  const std::uint8_t* at = file + index * Record::kSize;
+  for (std::size_t i = 0; i < Record::kSize; ++i) bytes[i] = at[i];
+  return bytes;
 }
 
 }  // namespace duke

@@ -6,6 +6,7 @@
 #include "files/map_cell.hpp"
 #include "files/message_record.hpp"
 #include "files/news_log.hpp"
+#include "files/player_record.hpp"
 #include "files/record_file.hpp"
 #include "files/run_error.hpp"
 #include "files/screen/screen.hpp"
@@ -54,7 +55,7 @@ void buildWorld(Screen& screen, WorldBuildVariant variant) {
   TextFile news;
   check(news.create(kNewsFileName));
   const CalendarDate today = currentDate();
-  check(writeNewsBanner(news, today));
+  writeNewsBanner(news, today);
   check(news.flush());
   screen.writeLine("DUKEDOMSTRIFE GAME INITIALIZED");
   if (initializer) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_test_support.hpp"
+#include "support/game_files.hpp"
 #include "support/game_folder.hpp"
 
 namespace duke::testing {
@@ -24,7 +24,7 @@ TEST(EditorScript, AnswersFromStandardInputMakeTheSameGameAsTyped) {
   // change nothing.
   for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
     SCOPED_TRACE(::testing::PrintToString(lineEnd));
-    const int day = localDay();
+    const Day day = today();
     GameFolder game;
     game.putBundledMap();
     game.put("GLOB.DAT", std::string(200, '\x7f'));
@@ -37,9 +37,9 @@ TEST(EditorScript, AnswersFromStandardInputMakeTheSameGameAsTyped) {
     // Without a terminal the screen is plain text on standard error.
     EXPECT_NE(run.err.find(questions()[14].prompt + "1000\n"), std::string::npos) << run.err;
     EXPECT_EQ(lastLine(run.err), kDoneLine);
-    const GameFiles edited = readGame(game);
+    const GameBytes edited = readGame(game);
     EXPECT_EQ(edited.at("GLOB.DAT"), recommendedSettingsBytes());
-    expectSameWorld(edited, dukeinitGame(), localDay() == day);
+    expectSameWorld(edited, cleanRun(DUKEINIT_PATH, std::nullopt), today() == day);
   }
 }
 
@@ -48,7 +48,7 @@ TEST(EditorScript, TheMinimumOfEveryRangeIsWrittenInFileOrder) {
   game.putBundledMap();
   RunOptions options;
   options.input.emplace();
-  for (const Question& q : questions()) *options.input += q.minimum + "\n";
+  for (const Question& q : questions()) *options.input += std::to_string(q.minimum) + "\n";
   const RunResult run = runHeadless(DUKEDIT_PATH, game.path(), options);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // 10, 0, 1, 1, 1, then extraNumber 0, 1, manAtArmsCost 5, 1, 1, 1, 1, 1,
@@ -56,7 +56,7 @@ TEST(EditorScript, TheMinimumOfEveryRangeIsWrittenInFileOrder) {
   EXPECT_EQ(game.get("GLOB.DAT"), hexBytes("0A 00 00 00 01 00 01 00 01 00 00 00 01 00 05 00 "
                                            "01 00 01 00 01 00 01 00 01 00 00 00 00 00 00 00 "
                                            "00 00 00 00 00 00" +
-                                           repeated(" 00", 43) + " 01"));
+                                           repeat(" 00", 43) + " 01"));
 }
 
 TEST(EditorScript, InputEndingBeforeTheLastAnswerStopsAtOnceNamingTheSetting) {
@@ -77,8 +77,8 @@ TEST(EditorScript, InputEndingBeforeTheLastAnswerStopsAtOnceNamingTheSetting) {
     SCOPED_TRACE(c.field);
     GameFolder game;
     game.putBundledMap();
-    for (const std::string& name : gameFileNames()) game.put(name, "old " + name);
-    const GameFiles before = readGame(game);
+    for (const std::string& name : writtenFileNames()) game.put(name, "old " + name);
+    const GameBytes before = readGame(game);
     RunOptions options;
     options.input = c.input;
     const RunResult run = runHeadless(DUKEDIT_PATH, game.path(), options);
@@ -92,13 +92,7 @@ TEST(EditorScript, InputEndingBeforeTheLastAnswerStopsAtOnceNamingTheSetting) {
     EXPECT_NE(message.find(asked.substr(0, asked.size() - 3)), std::string::npos) << message;
     EXPECT_EQ(run.err.back(), '\n');
     EXPECT_EQ(run.err.find("input ended"), run.err.rfind("input ended")) << "said once";
-    const GameFiles after = readGame(game);
-    EXPECT_EQ(after.at("GLOB.DAT").size(), 0u);
-    for (const std::string& name : gameFileNames()) {
-      if (name != "GLOB.DAT") {
-        EXPECT_EQ(after.at(name), before.at(name)) << name;
-      }
-    }
+    expectOnlyGlobEmptied(game, before);
   }
 }
 
@@ -109,8 +103,8 @@ TEST(EditorScript, MegabytesOfRejectedAnswersTakeLinearTime) {
   GameFolder game;
   game.putBundledMap();
   RunOptions options;
-  options.input = repeated("abc 50\n", 300000) + repeated("   \n", 200000) +
-                  repeated(std::string(1000, '7') + "\n", 1000) + recommendedAnswers();
+  options.input = repeat("abc 50\n", 300000) + repeat("   \n", 200000) +
+                  repeat(std::string(1000, '7') + "\n", 1000) + recommendedAnswers();
   const auto start = std::chrono::steady_clock::now();
   const RunResult run = runHeadless(DUKEDIT_PATH, game.path(), options);
   const auto took = std::chrono::steady_clock::now() - start;

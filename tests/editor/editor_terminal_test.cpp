@@ -13,9 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "editor/editor_test_support.hpp"
+#include "support/game_files.hpp"
 #include "support/game_folder.hpp"
+#include "support/proc.hpp"
 #include "support/pty_screen.hpp"
+#include "support/screens.hpp"
+#include "support/terminal_checks.hpp"
 
 namespace duke::testing {
 namespace {
@@ -32,7 +35,7 @@ class EditorOnTerminal : public ::testing::Test {
     pty.Send(keys);
     ASSERT_TRUE(pty.WaitForKeyWait()) << "no key wait after " << keys;
   }
-  std::string row(int r) const { return trimmedRow(pty.Row(r)); }
+  std::string row(int r) const { return trimmed(pty.Row(r)); }
   std::pair<int, int> cursor() const { return pty.Cursor(); }  // {row, column}
 
   GameFolder game;
@@ -40,7 +43,7 @@ class EditorOnTerminal : public ::testing::Test {
 };
 
 TEST_F(EditorOnTerminal, ARunWithTheRecommendedValuesShowsTheWholeDialogue) {
-  const int day = localDay();
+  const Day day = today();
   spawn();
   for (std::size_t asked = 1; asked <= 15; ++asked) {
     SCOPED_TRACE(prompt(asked));
@@ -48,7 +51,7 @@ TEST_F(EditorOnTerminal, ARunWithTheRecommendedValuesShowsTheWholeDialogue) {
     // Each prompt stands on its row before a key is read; GLOB.DAT stays
     // empty until the last answer is in.
     const int r = 7 + static_cast<int>(asked);
-    EXPECT_EQ(row(r), trimmedRow(prompt(asked)));
+    EXPECT_EQ(row(r), trimmed(prompt(asked)));
     EXPECT_EQ(cursor(), std::make_pair(r, afterPrompt(asked)));
     EXPECT_EQ(game.get("GLOB.DAT").size(), 0u);
     pty.Send(questions()[asked - 1].recommended + "\r");
@@ -60,9 +63,9 @@ TEST_F(EditorOnTerminal, ARunWithTheRecommendedValuesShowsTheWholeDialogue) {
   EXPECT_EQ(cursor(), std::make_pair(25, 1));
   EXPECT_EQ(pty.Stdout(), "");
 
-  const GameFiles edited = readGame(game);
+  const GameBytes edited = readGame(game);
   EXPECT_EQ(edited.at("GLOB.DAT"), recommendedSettingsBytes());
-  expectSameWorld(edited, dukeinitGame(), localDay() == day);
+  expectSameWorld(edited, cleanRun(DUKEINIT_PATH, std::nullopt), today() == day);
 }
 
 TEST_F(EditorOnTerminal, ARejectedAnswerIsErasedAndTheCursorReturnsAfterThePrompt) {
@@ -71,7 +74,7 @@ TEST_F(EditorOnTerminal, ARejectedAnswerIsErasedAndTheCursorReturnsAfterThePromp
   const std::pair<int, int> afterTheFirstPrompt = {8, afterPrompt(1)};
 
   type("abc 50\r");
-  EXPECT_EQ(row(8), trimmedRow(prompt(1)));
+  EXPECT_EQ(row(8), trimmed(prompt(1)));
   EXPECT_EQ(row(9), "");
   EXPECT_EQ(cursor(), afterTheFirstPrompt);
 
@@ -80,20 +83,20 @@ TEST_F(EditorOnTerminal, ARejectedAnswerIsErasedAndTheCursorReturnsAfterThePromp
   type("\r");
   EXPECT_EQ(cursor(), std::make_pair(9, 1));
   type("5\r");
-  EXPECT_EQ(row(8), trimmedRow(prompt(1)));
+  EXPECT_EQ(row(8), trimmed(prompt(1)));
   EXPECT_EQ(row(9), "5");
   EXPECT_EQ(cursor(), afterTheFirstPrompt);
 
   // 38 digits fill the prompt's row, 7 wrap onto the next; only the upper
   // part is erased.
   type(std::string(45, '1') + "\r");
-  EXPECT_EQ(row(8), trimmedRow(prompt(1)));
+  EXPECT_EQ(row(8), trimmed(prompt(1)));
   EXPECT_EQ(row(9), "1111111");
   EXPECT_EQ(cursor(), afterTheFirstPrompt);
 
   type("30\r");
   EXPECT_EQ(row(8), prompt(1) + "30");
-  EXPECT_EQ(row(9), trimmedRow(prompt(2)));
+  EXPECT_EQ(row(9), trimmed(prompt(2)));
   EXPECT_EQ(cursor(), std::make_pair(9, afterPrompt(2)));
 }
 
@@ -109,7 +112,7 @@ TEST_F(EditorOnTerminal, OnTheBottomRowARejectedAnswerScrollsAndCtrlFRepeatsAnAn
   // fourth prompt stands there.
   type(std::string(15, '\r') + "1\r");
   EXPECT_EQ(row(24), "1");
-  EXPECT_EQ(row(25), trimmedRow(prompt(4)));
+  EXPECT_EQ(row(25), trimmed(prompt(4)));
   EXPECT_EQ(cursor(), std::make_pair(25, afterPrompt(4)));
 
   type("abc\r");
@@ -120,7 +123,7 @@ TEST_F(EditorOnTerminal, OnTheBottomRowARejectedAnswerScrollsAndCtrlFRepeatsAnAn
   type("40\r");
   EXPECT_EQ(row(23), prompt(4) + "abc");
   EXPECT_EQ(row(24), std::string(static_cast<std::size_t>(afterPrompt(4) - 1), ' ') + "40");
-  EXPECT_EQ(row(25), trimmedRow(prompt(5)));
+  EXPECT_EQ(row(25), trimmed(prompt(5)));
 
   std::string rest;
   for (std::size_t asked = 5; asked <= 15; ++asked)
@@ -140,7 +143,7 @@ TEST_F(EditorOnTerminal, EveryKeyOfTheKeyTableArrivesAndEscapeSequencesDoNothing
 
   type("12");
   type("\x1b");  // Esc alone: the line is erased once the terminal is silent
-  EXPECT_EQ(row(8), trimmedRow(p));
+  EXPECT_EQ(row(8), trimmed(p));
   EXPECT_EQ(cursor(), std::make_pair(8, afterPrompt(1)));
 
   // Cursor, editing, function and modified keys, and a late cursor report.
@@ -153,7 +156,7 @@ TEST_F(EditorOnTerminal, EveryKeyOfTheKeyTableArrivesAndEscapeSequencesDoNothing
   type("\x7f");
   EXPECT_EQ(row(8), p + "3");
   type("\x08");
-  EXPECT_EQ(row(8), trimmedRow(p));
+  EXPECT_EQ(row(8), trimmed(p));
 
   // Ctrl-Z, Ctrl-\, Ctrl-Q, Ctrl-O, Ctrl-V, Tab and Ctrl-J are ignored keys:
   // no suspend, no quit, no literal-next.
@@ -168,7 +171,7 @@ TEST_F(EditorOnTerminal, EveryKeyOfTheKeyTableArrivesAndEscapeSequencesDoNothing
   type("\x7f");
   EXPECT_EQ(pty.Received().substr(sent + 1), "\b \b");
   type("\x01");  // Ctrl-A erases the line
-  EXPECT_EQ(row(8), trimmedRow(p));
+  EXPECT_EQ(row(8), trimmed(p));
 
   type("\xc3\xa9");  // a UTF-8 letter is its code page 437 character
   EXPECT_EQ(row(8), p + "\xc3\xa9");
@@ -180,48 +183,35 @@ TEST_F(EditorOnTerminal, EveryKeyOfTheKeyTableArrivesAndEscapeSequencesDoNothing
 
 // Files of an earlier game, which an interrupted run must leave alone.
 void seedOldGame(const GameFolder& game) {
-  for (const std::string& name : gameFileNames()) game.put(name, "old " + name + "\r\n");
-}
-
-void expectTermiosAsFound(const struct termios& now, const struct termios& found) {
-  EXPECT_EQ(now.c_iflag, found.c_iflag);
-  EXPECT_EQ(now.c_oflag, found.c_oflag);
-  EXPECT_EQ(now.c_lflag, found.c_lflag);
-  for (std::size_t i = 0; i < NCCS; ++i) EXPECT_EQ(now.c_cc[i], found.c_cc[i]) << "c_cc " << i;
+  for (const std::string& name : writtenFileNames()) game.put(name, "old " + name + "\r\n");
 }
 
 TEST_F(EditorOnTerminal, CtrlCAtAPromptStopsWithGlobDatEmptyAndTheTerminalAsFound) {
   for (const bool asByte : {false, true}) {
     SCOPED_TRACE(asByte ? "the byte 03 typed" : "SIGINT from the terminal");
-    GameFolder game;
-    game.putBundledMap();
-    seedOldGame(game);
-    const GameFiles before = readGame(game);
-    PtyScreen pty(25, 80);
-    pty.Spawn({DUKEDIT_PATH}, game.path().c_str());
-    ASSERT_TRUE(pty.WaitForKeyWait());
-    pty.Send("30\r");
-    ASSERT_TRUE(pty.WaitForKeyWait());
-    pty.Send("12");
-    ASSERT_TRUE(pty.WaitForKeyWait());
+    GameFolder folder;
+    folder.putBundledMap();
+    seedOldGame(folder);
+    const GameBytes before = readGame(folder);
+    PtyScreen terminal(25, 80);
+    terminal.Spawn({DUKEDIT_PATH}, folder.path().c_str());
+    ASSERT_TRUE(terminal.WaitForKeyWait());
+    terminal.Send("30\r");
+    ASSERT_TRUE(terminal.WaitForKeyWait());
+    terminal.Send("12");
+    ASSERT_TRUE(terminal.WaitForKeyWait());
     if (asByte) {
-      pty.Send("\x03");
+      terminal.Send("\x03");
     } else {
-      pty.Interrupt();
+      terminal.Interrupt();
     }
-    ASSERT_EQ(pty.WaitForExit(), 255);
+    ASSERT_EQ(terminal.WaitForExit(), 255);
 
-    EXPECT_EQ(trimmedRow(pty.Row(9)), prompt(2) + "12^C");
-    EXPECT_EQ(pty.Cursor(), std::make_pair(10, 1));
-    EXPECT_EQ(pty.Stdout(), "");
-    expectTermiosAsFound(pty.Termios(), pty.InitialTermios());
-    const GameFiles after = readGame(game);
-    EXPECT_EQ(after.at("GLOB.DAT").size(), 0u);
-    for (const std::string& name : gameFileNames()) {
-      if (name != "GLOB.DAT") {
-        EXPECT_EQ(after.at(name), before.at(name)) << name;
-      }
-    }
+    EXPECT_EQ(trimmed(terminal.Row(9)), prompt(2) + "12^C");
+    EXPECT_EQ(terminal.Cursor(), std::make_pair(10, 1));
+    EXPECT_EQ(terminal.Stdout(), "");
+    expectTermiosEqual(terminal.Termios(), terminal.InitialTermios());
+    expectOnlyGlobEmptied(folder, before);
   }
 }
 
@@ -229,9 +219,9 @@ TEST_F(EditorOnTerminal, GlobDatThatCannotBeCreatedStopsBeforeTheBanner) {
   ASSERT_EQ(mkdir((game.path() / "GLOB.DAT").c_str(), 0755), 0);
   spawn();
   ASSERT_EQ(pty.WaitForExit(), 5);
-  EXPECT_EQ(pty.Stdout().substr(0, 21), "Runtime error 005 at ");
+  EXPECT_TRUE(isReport(pty.Stdout(), 5)) << pty.Stdout();
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "") << r;
-  for (const std::string& name : gameFileNames()) {
+  for (const std::string& name : writtenFileNames()) {
     if (name != "GLOB.DAT") {
       EXPECT_FALSE(game.has(name)) << name;
     }
@@ -241,7 +231,7 @@ TEST_F(EditorOnTerminal, GlobDatThatCannotBeCreatedStopsBeforeTheBanner) {
 TEST_F(EditorOnTerminal, AScriptPipedInShowsTheSameScreenAndWritesTheSameGame) {
   // Keys from a pipe while the terminal shows the screen: the screen is
   // handed over in batches, and must end up as if typed.
-  const int day = localDay();
+  const Day day = today();
   ASSERT_EQ(mkfifo((game.path() / "keys").c_str(), 0600), 0);
   pty.before_exec = [] {
     const int keys = open("keys", O_RDONLY);  // waits for the test to open the other end
@@ -263,27 +253,10 @@ TEST_F(EditorOnTerminal, AScriptPipedInShowsTheSameScreenAndWritesTheSameGame) {
   const std::vector<std::string> expected = finalScreenOfRecommendedRun();
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_EQ(cursor(), std::make_pair(25, 1));
-  expectTermiosAsFound(pty.Termios(), pty.InitialTermios());
-  const GameFiles edited = readGame(game);
+  expectTermiosEqual(pty.Termios(), pty.InitialTermios());
+  const GameBytes edited = readGame(game);
   EXPECT_EQ(edited.at("GLOB.DAT"), recommendedSettingsBytes());
-  expectSameWorld(edited, dukeinitGame(), localDay() == day);
-}
-
-// The program's read count and whether it sleeps in ppoll, from /proc.
-unsigned long long bytesRead(pid_t pid) {
-  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-  std::string key;
-  unsigned long long value = 0;
-  while (io >> key >> value) {
-    if (key == "rchar:") return value;
-  }
-  return 0;
-}
-
-bool sleepsInPpoll(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  return (f >> number) && number == 271;  // ppoll on x86_64
+  expectSameWorld(edited, cleanRun(DUKEINIT_PATH, std::nullopt), today() == day);
 }
 
 // Waits until the program has read at least `goal` bytes in all and sleeps
@@ -291,7 +264,7 @@ bool sleepsInPpoll(pid_t pid) {
 bool waitForScriptWait(PtyScreen& pty, unsigned long long goal) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < end) {
-    if (bytesRead(pty.pid()) >= goal && sleepsInPpoll(pty.pid())) {
+    if (bytesReadBy(pty.pid()) >= goal && syscallOf(pty.pid()).number == syscalls::kPpoll) {
       pty.WaitForKeyWait(std::chrono::milliseconds(20));  // only to pump the output in
       return true;
     }
@@ -314,13 +287,13 @@ TEST_F(EditorOnTerminal, AScriptFromAnOpenPipeShowsEachPromptBeforeWaitingForMor
   const int keys = open((game.path() / "keys").c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(keys, 0);
   ASSERT_TRUE(waitForScriptWait(pty, 0));
-  EXPECT_EQ(row(8), trimmedRow(prompt(1)));
-  const unsigned long long before = bytesRead(pty.pid());
+  EXPECT_EQ(row(8), trimmed(prompt(1)));
+  const unsigned long long before = bytesReadBy(pty.pid());
 
-  ASSERT_EQ(write(keys, "abc\n30\n", 8), 8);
-  ASSERT_TRUE(waitForScriptWait(pty, before + 8));
+  ASSERT_EQ(write(keys, "abc\n30\n", 7), 7);
+  ASSERT_TRUE(waitForScriptWait(pty, before + 7));
   EXPECT_EQ(row(8), prompt(1) + "30");
-  EXPECT_EQ(row(9), trimmedRow(prompt(2)));
+  EXPECT_EQ(row(9), trimmed(prompt(2)));
   EXPECT_EQ(cursor(), std::make_pair(9, afterPrompt(2)));
 
   // The interrupt key stops a scripted run as well.
@@ -329,7 +302,7 @@ TEST_F(EditorOnTerminal, AScriptFromAnOpenPipeShowsEachPromptBeforeWaitingForMor
   close(keys);
   EXPECT_EQ(row(9), prompt(2) + "^C");
   EXPECT_EQ(game.get("GLOB.DAT").size(), 0u);
-  expectTermiosAsFound(pty.Termios(), pty.InitialTermios());
+  expectTermiosEqual(pty.Termios(), pty.InitialTermios());
 }
 
 }  // namespace

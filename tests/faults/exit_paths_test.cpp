@@ -1,41 +1,51 @@
-// Every way dukedit can end while it holds the terminal: the exit code, the
-// report (only after a failed file operation), the files as they stand at
-// that moment, and the terminal settings exactly as found.
+// Every way both programs can end while they hold the terminal: the exit
+// code, the report (only after a failed file operation), the files as they
+// stand at that moment, what the screen shows, the bytes the terminal got,
+// and the terminal settings exactly as found, on a terminal set up unlike
+// a fresh one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
 
-#include <poll.h>
 #include <chrono>
-#include <cstring>
-#include <fstream>
+#include <csignal>
 #include <functional>
-#include <regex>
+#include <optional>
+#include <string>
 
-#include "faults/fault_fixtures.hpp"
+#include "support/fault_fixtures.hpp"
+#include "support/game_files.hpp"
+#include "support/proc.hpp"
 #include "support/pty_screen.hpp"
+#include "support/screens.hpp"
+#include "support/terminal_bytes.hpp"
+#include "support/terminal_checks.hpp"
 
 namespace {
 
 using namespace duke::testing;
 
+enum class Program { init, edit };
+
 // Where the program stands when the test ends it.
 enum class Moment {
   runsToItsEnd,
-  atFirstPrompt,    // waiting for the first key
+  atFirstPrompt,    // dukedit waiting for the first key
   openingMapSource  // blocked opening a FIFO nobody writes to, all answers given
 };
 
 struct ExitRow {
   const char* name;
+  Program program;
   std::function<void(const GameFolder&)> prepare;
   Moment moment;
   std::function<void(PtyScreen&)> end;  // acts at the moment
-  int code;
-  bool report;        // the error report on standard output
+  int code;                             // exit status, 128 + signal when killed
+  bool report;                          // the error report on standard output
   const char* files;  // GLOB PLAYER COUNTRY MESSAGE MAPDATA MAP GEN NEWS, legend at FileState
   const char* shown;  // a text somewhere on the screen at the end
-  const char* script = nullptr;  // keys from standard input instead of the terminal
+  const char* script = nullptr;  // dukedit's keys from standard input instead of the terminal
 };
 
 void PrintTo(const ExitRow& row, std::ostream* os) { *os << row.name; }
@@ -46,63 +56,64 @@ void fifoMapSource(const GameFolder& game) {
   ASSERT_EQ(mkfifo((game / "MAPDATA.DAT").c_str(), 0600), 0);
 }
 void noMapSource(const GameFolder& game) { fs::remove(game / "MAPDATA.DAT"); }
+void globIsADirectory(const GameFolder& game) {
+  fs::remove(game / "GLOB.DAT");
+  fs::create_directory(game / "GLOB.DAT");
+}
 void interrupt(PtyScreen& terminal) { terminal.Interrupt(); }
+void typedInterrupt(PtyScreen& terminal) { terminal.Send("\x03"); }
 auto signal(int number) {
   return [number](PtyScreen& terminal) { terminal.Signal(number); };
 }
 
-// The editor's answers typed as on the keyboard: Enter is CR.
-std::string typedAnswers() {
-  std::string keys = kEditorAnswers;
-  for (char& c : keys) {
-    if (c == '\n') c = '\r';
-  }
-  return keys;
-}
-
 // clang-format off
 const ExitRow kRows[] = {
-    {"NormalEnd", nothing, Moment::runsToItsEnd, nullptr, 0, false, "ccccuccc",
-     "DUKEDOMSTRIFE GAME INITIALIZED"},
-    {"ErrorStop", noMapSource, Moment::runsToItsEnd, nullptr, 2, true, "cccc-0uu",
-     "Please hold.......Initializing Files....."},
+    {"InitNormalEnd",                Program::init, nothing,          Moment::runsToItsEnd,     nullptr,         0,   false, "ccccuccc", kDoneLine},
+    {"InitErrorStopBeforeTheScreen", Program::init, globIsADirectory, Moment::runsToItsEnd,     nullptr,         5,   true,  "xuuuuuuu", ""},
+    {"InitErrorStopAfterTheScreen",  Program::init, noMapSource,      Moment::runsToItsEnd,     nullptr,         2,   true,  "cccc-0uu", kHoldLine},
+    {"InitInterruptSignal",          Program::init, fifoMapSource,    Moment::openingMapSource, interrupt,       255, false, "ccccx0uu", "^C"},
+    {"InitInterruptTyped",           Program::init, fifoMapSource,    Moment::openingMapSource, typedInterrupt,  255, false, "ccccx0uu", "^C"},
+    {"InitTerminate",                Program::init, fifoMapSource,    Moment::openingMapSource, signal(SIGTERM), 255, false, "ccccx0uu", kHoldLine},
+    {"InitHangUp",                   Program::init, fifoMapSource,    Moment::openingMapSource, signal(SIGHUP),  255, false, "ccccx0uu", kHoldLine},
+    {"InitFatalSignal",              Program::init, fifoMapSource,    Moment::openingMapSource, signal(SIGSEGV), 128 + SIGSEGV, false, "ccccx0uu", kHoldLine},
+    {"EditNormalEnd",                Program::edit, nothing,          Moment::runsToItsEnd,     nullptr,         0,   false, "ccccuccc", kDoneLine},
+    {"EditErrorStop",                Program::edit, noMapSource,      Moment::runsToItsEnd,     nullptr,         2,   true,  "cccc-0uu", kHoldLine},
     // GLOB.DAT was created, empty, before the first question.
-    {"InterruptAtAPrompt", nothing, Moment::atFirstPrompt, interrupt, 255, false, "0uuuuuuu", "^C"},
-    {"TerminateAtAPrompt", nothing, Moment::atFirstPrompt, signal(SIGTERM), 255, false, "0uuuuuuu",
-     "Maximum number of players"},
-    {"HangUpAtAPrompt", nothing, Moment::atFirstPrompt, signal(SIGHUP), 255, false, "0uuuuuuu",
-     "Maximum number of players"},
+    {"EditInterruptAtAPrompt",       Program::edit, nothing,          Moment::atFirstPrompt,    interrupt,       255, false, "0uuuuuuu", "^C"},
+    {"EditTerminateAtAPrompt",       Program::edit, nothing,          Moment::atFirstPrompt,    signal(SIGTERM), 255, false, "0uuuuuuu", "Maximum number of players"},
+    {"EditHangUpAtAPrompt",          Program::edit, nothing,          Moment::atFirstPrompt,    signal(SIGHUP),  255, false, "0uuuuuuu", "Maximum number of players"},
     // The signal cuts the open short: no report, no later file.
-    {"InterruptInTheBuild", fifoMapSource, Moment::openingMapSource, interrupt, 255, false,
-     "ccccx0uu", "^C"},
-    {"TerminateInTheBuild", fifoMapSource, Moment::openingMapSource, signal(SIGTERM), 255, false,
-     "ccccx0uu", "Please hold"},
-    {"HangUpInTheBuild", fifoMapSource, Moment::openingMapSource, signal(SIGHUP), 255, false,
-     "ccccx0uu", "Please hold"},
+    {"EditInterruptInTheBuild",      Program::edit, fifoMapSource,    Moment::openingMapSource, interrupt,       255, false, "ccccx0uu", "^C"},
+    {"EditTerminateInTheBuild",      Program::edit, fifoMapSource,    Moment::openingMapSource, signal(SIGTERM), 255, false, "ccccx0uu", kHoldLine},
+    {"EditHangUpInTheBuild",         Program::edit, fifoMapSource,    Moment::openingMapSource, signal(SIGHUP),  255, false, "ccccx0uu", kHoldLine},
     // Five answers, then the end of the input: the sixth setting got none.
-    {"ScriptedInputEnds", nothing, Moment::runsToItsEnd, nullptr, 255, false, "0uuuuuuu",
-     "treacheryPerDay", "30\n1000\n1\n40\n1000\n"},
+    {"EditScriptedInputEnds",        Program::edit, nothing,          Moment::runsToItsEnd,     nullptr,         255, false, "0uuuuuuu", "treacheryPerDay", "30\n1000\n1\n40\n1000\n"},
 };
 // clang-format on
+
+// A terminal set up unlike a fresh one, so "restored" cannot mean "reset to
+// defaults": erase and kill characters moved, ECHOKE off.
+void unusualSettings(struct termios& t) {
+  t.c_cc[VERASE] = 0x08;
+  t.c_cc[VKILL] = 0x0B;
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHOKE);
+}
 
 // True once the program sleeps in a system call with MAP.DAT just emptied:
 // the wait for the map source that follows it, in its open (openat) or
 // before its first read (read, poll, ppoll).
 bool waitUntilOpeningMapSource(const PtyScreen& terminal, const GameFolder& game) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
-    std::ifstream syscall("/proc/" + std::to_string(terminal.pid()) + "/syscall");
-    long number = -1;
+  return waitUntil([&] {
+    const long number = syscallOf(terminal.pid()).number;
+    const bool sleeping = number == syscalls::kRead || number == syscalls::kPoll ||
+                          number == syscalls::kOpenat || number == syscalls::kPpoll;
     std::error_code ec;
-    if (!(syscall >> number)) number = -1;  // "running"
-    const bool sleeping = number == 0 || number == 7 || number == 257 || number == 271;
-    if (sleeping && fs::file_size(game / "MAP.DAT", ec) == 0 && !ec) {
-      return true;
-    }
-    poll(nullptr, 0, 1);  // a pause between looks; nothing depends on its length
-  }
-  return false;
+    return sleeping && fs::file_size(game / "MAP.DAT", ec) == 0 && !ec;
+  });
 }
+
+// The editor's answers typed as on the keyboard: Enter is CR.
+std::string typedAnswers() { return recommendedAnswers("\r"); }
 
 std::string screenText(const PtyScreen& terminal, int rows) {
   std::string text;
@@ -110,21 +121,20 @@ std::string screenText(const PtyScreen& terminal, int rows) {
   return text;
 }
 
-void expectSameTermios(const struct termios& after, const struct termios& found) {
-  EXPECT_EQ(after.c_iflag, found.c_iflag);
-  EXPECT_EQ(after.c_oflag, found.c_oflag);
-  EXPECT_EQ(after.c_cflag, found.c_cflag);
-  EXPECT_EQ(after.c_lflag, found.c_lflag);
-  EXPECT_EQ(std::memcmp(after.c_cc, found.c_cc, sizeof found.c_cc), 0) << "control characters";
-  EXPECT_EQ(cfgetispeed(&after), cfgetispeed(&found));
-  EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&found));
+const GameBytes& completeFiles(Program program) {
+  static const GameBytes init = cleanRun(DUKEINIT_PATH, std::nullopt, kMapSource);
+  static const GameBytes edit = cleanRun(DUKEDIT_PATH, recommendedAnswers(), kMapSource);
+  return program == Program::init ? init : edit;
 }
 
-class EditorExit : public ::testing::TestWithParam<ExitRow> {};
+class ExitPath : public ::testing::TestWithParam<ExitRow> {};
 
-TEST_P(EditorExit, EndsWithItsCodeFilesAsTheyStandAndTheTerminalAsFound) {
+TEST_P(ExitPath, EndsWithItsCodeFilesAsTheyStandAndTheTerminalAsFound) {
   const ExitRow& row = GetParam();
-  static const GameBytes complete = cleanRun(DUKEDIT_PATH, kEditorAnswers);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+  if (row.code == 128 + SIGSEGV) GTEST_SKIP() << "the sanitizers own SIGSEGV in this build";
+#endif
+  const GameBytes& complete = completeFiles(row.program);
   GameFolder game;
   seedOlderGame(game);
   row.prepare(game);
@@ -135,34 +145,32 @@ TEST_P(EditorExit, EndsWithItsCodeFilesAsTheyStandAndTheTerminalAsFound) {
   }
 
   PtyScreen terminal(25, 80);
-  if (row.script != nullptr) {
-    const fs::path script = game / "answers.txt";
-    writeBytes(script, row.script);
-    terminal.before_exec = [script] {
+  const fs::path script = game / "answers.txt";
+  if (row.script != nullptr) writeBytes(script, row.script);
+  terminal.before_exec = [&row, script] {
+    struct termios t {};
+    tcgetattr(0, &t);
+    unusualSettings(t);
+    tcsetattr(0, TCSANOW, &t);
+    if (row.script != nullptr) {
       const int fd = open(script.c_str(), O_RDONLY);
       if (fd < 0 || dup2(fd, 0) != 0) _exit(126);
-    };
-  }
-  terminal.Spawn({DUKEDIT_PATH}, game.path().c_str());
-  if (row.script == nullptr) {
-    ASSERT_TRUE(terminal.WaitForKeyWait()) << "the first prompt never waited for a key";
-    if (row.moment == Moment::atFirstPrompt) {
-      row.end(terminal);
-    } else {
-      terminal.Send(typedAnswers());
-      if (row.moment == Moment::openingMapSource) {
-        ASSERT_TRUE(waitUntilOpeningMapSource(terminal, game)) << "never opened the FIFO";
-        row.end(terminal);
-      }
     }
+  };
+  const bool edit = row.program == Program::edit;
+  terminal.Spawn({edit ? DUKEDIT_PATH : DUKEINIT_PATH}, game.path().c_str());
+  if (edit && row.script == nullptr) {
+    ASSERT_TRUE(terminal.WaitForKeyWait()) << "the first prompt never waited for a key";
+    if (row.moment != Moment::atFirstPrompt) terminal.Send(typedAnswers());
   }
+  if (row.moment == Moment::openingMapSource) {
+    ASSERT_TRUE(waitUntilOpeningMapSource(terminal, game)) << "never opened the FIFO";
+  }
+  if (row.end) row.end(terminal);
   EXPECT_EQ(terminal.WaitForExit(std::chrono::seconds(10)), row.code);
 
   if (row.report) {
-    char pattern[64];
-    std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n",
-                  row.code);
-    EXPECT_TRUE(std::regex_match(terminal.Stdout(), std::regex(pattern)))
+    EXPECT_TRUE(isReport(terminal.Stdout(), row.code))
         << ::testing::PrintToString(terminal.Stdout());
   } else {
     EXPECT_EQ(terminal.Stdout(), "");
@@ -174,10 +182,63 @@ TEST_P(EditorExit, EndsWithItsCodeFilesAsTheyStandAndTheTerminalAsFound) {
         checkFileState(game, kGameFiles[i], FileState(row.files[i]), 0, complete, fixtureTypes[i]),
         "");
   }
-  expectSameTermios(terminal.Termios(), terminal.InitialTermios());
+  struct termios expected = terminal.InitialTermios();
+  unusualSettings(expected);
+  expectTermiosEqual(terminal.Termios(), expected);
+  EXPECT_EQ(foreignTerminalBytes(terminal.Received(), true, 80, 25), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Editor, EditorExit, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ExitPath, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+int countOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + part.size()))
+    ++n;
+  return n;
+}
+
+// A dukeinit run held by a FIFO map source that nobody writes to, with
+// older copies of the later files that must survive.
+class HeldRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fifoMapSource(folder_);
+    folder_.put("GEN.DAT", "older general record");
+    folder_.put("NEWS.DAT", "older news\r\n");
+    pty_.Spawn({DUKEINIT_PATH}, folder_.path().c_str());
+    ASSERT_TRUE(waitUntilHeldByFile(pty_)) << "never waited on the FIFO";
+  }
+  void expectLaterFilesUntouched() {
+    EXPECT_EQ(folder_.get("GEN.DAT"),
+              hexBytes("6F 6C 64 65 72 20 67 65 6E 65 72 61 6C 20 72 65 63 6F 72 64"));
+    const Bytes news = folder_.get("NEWS.DAT");
+    EXPECT_EQ(std::string(news.begin(), news.end()), "older news\r\n");
+  }
+  GameFolder folder_;
+  PtyScreen pty_{25, 80};
+};
+
+TEST_F(HeldRun, InterruptKeyEndsAtOnceWithCaretCBelowTheProgressLine) {
+  pty_.Send("\x03");  // Ctrl-C as the terminal's own interrupt character
+  ASSERT_EQ(pty_.WaitForExit(), 255);
+  EXPECT_EQ(pty_.Stdout(), "");
+  expectLaterFilesUntouched();
+  EXPECT_EQ(trimmed(pty_.Row(8)), kHoldLine);
+  EXPECT_EQ(trimmed(pty_.Row(9)), "^C");
+  EXPECT_EQ(pty_.Cursor(), std::make_pair(10, 1));
+  // Shown once, by the program: the terminal does not echo its own ^C.
+  EXPECT_EQ(countOf(pty_.Received(), "^C"), 1) << pty_.Received();
+}
+
+TEST_F(HeldRun, TerminateEndsWithoutReportOrFurtherFiles) {
+  pty_.Signal(SIGTERM);
+  ASSERT_EQ(pty_.WaitForExit(), 255);
+  EXPECT_EQ(pty_.Stdout(), "");
+  expectLaterFilesUntouched();
+  EXPECT_EQ(trimmed(pty_.Row(8)), kHoldLine);
+  EXPECT_EQ(pty_.Cursor(), std::make_pair(9, 1));  // the cursor stays where it was
+}
 
 }  // namespace

@@ -1,15 +1,16 @@
 // Whatever is typed at a dukedit prompt, the terminal receives only glyphs
 // and the program's own plain sequences, the screen stays where it was, and
-// the line still edits by the key table: every byte 0x00-0xFF (but the
+// the line still edits by the keys of line_input.hpp: every byte 0x00-0xFF (but the
 // interrupt character) and a set of hostile escape sequences, then Esc, 30
 // and Enter give the answer 30.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "faults/fault_fixtures.hpp"
-#include "faults/terminal_bytes.hpp"
+#include "support/fault_fixtures.hpp"
 #include "support/pty_screen.hpp"
+#include "support/screens.hpp"
+#include "support/terminal_bytes.hpp"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_P(TypedAtAPrompt, ReachesTheTerminalOnlyAsGlyphsAndLeavesTheLineEditable) {
   EXPECT_EQ(terminal.Row(1), banner);
 
   // The rest of the answers: the accepted 30 is in GLOB.DAT.
-  std::string rest = kEditorAnswers.substr(3);
+  std::string rest = recommendedAnswers().substr(3);
   for (char& c : rest) {
     if (c == '\n') c = '\r';
   }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "files/country_record.hpp"
-#include "files/expected_game_bytes.hpp"
 #include "files/map_cell.hpp"
+#include "support/expected_game_bytes.hpp"
 #include "support/game_folder.hpp"
 
 namespace {
@@ -61,7 +61,7 @@ std::vector<MapCase> mapCases() {
   std::string lfOnly;
   for (int i = 0; i < 30; ++i) lfOnly += std::string(1, static_cast<char>('1' + i % 9)) + "\n";
   return {
-      {"worked example: 12 8",
+      {"digits, a blank and an 8: 12 8",
        "12 8\r\n",
        {{0, "01 01 01 31 01 31 01 00"},
         {1, "01 02 01 32 01 32 02 00"},

@@ -8,25 +8,22 @@
 #include <utility>
 
 #include "files/country_record.hpp"
-#include "files/expected_game_bytes.hpp"
 #include "files/general_record.hpp"
 #include "files/map_cell.hpp"
 #include "files/message_record.hpp"
 #include "files/news_log.hpp"
 #include "files/settings_record.hpp"
 #include "files/text_file.hpp"
+#include "support/expected_game_bytes.hpp"
 #include "support/game_folder.hpp"
+#include "support/screens.hpp"
 
 namespace {
 
+using duke::testing::asBytes;
 using duke::testing::Bytes;
 using duke::testing::GameFolder;
 using duke::testing::hexBytes;
-
-template <std::size_t N>
-Bytes asBytes(const duke::RecordBytes<N>& r) {
-  return Bytes(r.begin(), r.end());
-}
 
 Bytes textBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
@@ -39,50 +36,16 @@ TEST(SettingsRecord, DefaultsAreTheEightyTwoBytesOfGlobDat) {
   EXPECT_EQ(asBytes(duke::makeDefaultSettings().toBytes()), duke::expected::defaultSettings());
 }
 
-struct ParameterRow {
-  const char* field;
-  std::size_t offset;  // in GLOB.DAT
-  std::size_t width;
-  std::int16_t minimum;
-  std::int16_t maximum;
-  const char* prompt;
-};
-
-// In asking order; manAtArmsCost, eighth in the file, is asked fourteenth.
-const ParameterRow kAsked[] = {
-    {"maxPlayers", 0, 2, 10, 100, "Maximum number of players (10-100) [30] : "},
-    {"initialGold", 2, 2, 0, 10000,
-     "Amount of Gold Florins new players start with (0-10000) [1000] : "},
-    {"brigandsPerManAtArms", 4, 2, 1, 5,
-     "Maximum Number of Brigands For Each Man-At-Arms On Map (1-5) [1] : "},
-    {"brigandsPerSpace", 6, 2, 1, 200,
-     "Maximum Number of Brigands Per space On Map (1-200) [40] : "},
-    {"brigandsOnMap", 8, 2, 1, 5000, "Maximum Number of Brigands On Entire Map (1-5000) [1000] : "},
-    {"treacheryPerDay", 12, 2, 1, 10,
-     "Number of times per day each player may commit Treachery (1-10) [3] : "},
-    {"keepAttacksPerDay", 16, 2, 1, 7,
-     "Number of Keeps that may be attacked per day by each Player (1-7) [1] : "},
-    {"duelsPerDay", 18, 2, 1, 10, "Maximum Duels allowed by each player per day (1-10) [3] : "},
-    {"initialSwordsmanship", 20, 2, 1, 10,
-     "Starting Swordsmanship value for new players (1-10) [1] : "},
-    {"initialLeadership", 22, 2, 1, 10, "Starting Leadership value for new players (1-10) [1] : "},
-    {"initialReputation", 24, 2, 1, 10, "Starting Reputation value for new players (1-10) [3] : "},
-    {"initialPeasants", 26, 4, 0, 300,
-     "Starting Number of Peasants for new players (0-300) [100] : "},
-    {"initialMenAtArms", 30, 4, 0, 1000,
-     "Starting Number of Men at Arms for new players (0-1000) [25] : "},
-    {"manAtArmsCost", 14, 2, 5, 1000, "Cost for hiring each Man at Arms (5-1000) [10] : "},
-    {"initialWheat", 34, 4, 0, 5000, "Starting Amount of Wheat for new players (0-5000) [1000] : "},
-};
+// In asking order, as the editor tests ask them too.
+const std::vector<duke::testing::Question>& kAsked = duke::testing::questions();
 
 TEST(SettingsParameters, AreTheFifteenRowsInAskingOrder) {
   const auto& table = duke::settingsParameters();
-  ASSERT_EQ(table.size(), std::size(kAsked));
+  ASSERT_EQ(table.size(), kAsked.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
     SCOPED_TRACE(kAsked[i].field);
     EXPECT_EQ(table[i].field, kAsked[i].field) << "asked " << i + 1;
     EXPECT_EQ(table[i].prompt, kAsked[i].prompt);
-    EXPECT_TRUE(table[i].prompt.ends_with(" : "));
     EXPECT_EQ(table[i].minimum, kAsked[i].minimum);
     EXPECT_EQ(table[i].maximum, kAsked[i].maximum);
   }
@@ -248,12 +211,95 @@ TEST(NewsBanner, IsFourCrLfLinesWithMonthDayYear) {
     const std::string name = (folder / "NEWS.DAT").string();
     duke::TextFile log;
     ASSERT_EQ(log.create(name.c_str()), duke::kOk);
-    ASSERT_EQ(duke::writeNewsBanner(log, c.date), duke::kOk);
+    duke::writeNewsBanner(log, c.date);
     ASSERT_EQ(log.close(), duke::kOk);
     const Bytes got = folder.get("NEWS.DAT");
     EXPECT_EQ(got, textBytes(c.log)) << c.date.month << '/' << c.date.day << '/' << c.date.year;
     EXPECT_EQ(Bytes(got.end() - 4, got.end()), hexBytes("0D 0A 0D 0A"));
   }
+}
+
+// Every record reads itself back: a stored form of the oracle decodes and
+// encodes again byte for byte, and a record whose fields all differ (so a
+// field read from a neighbour's offset shows) survives the trip.
+template <typename Record>
+void expectReadsBack(const Bytes& stored, const Record& distinct) {
+  duke::RecordBytes<Record::kSize> bytes{};
+  ASSERT_EQ(stored.size(), bytes.size());
+  std::copy(stored.begin(), stored.end(), bytes.begin());
+  EXPECT_EQ(asBytes(Record::fromBytes(bytes).toBytes()), stored);
+  EXPECT_TRUE(Record::fromBytes(distinct.toBytes()) == distinct);
+}
+
+TEST(RecordsReadBack, Settings) {
+  duke::SettingsRecord r;
+  std::int16_t next = 0x0101;
+  for (std::int16_t* field :
+       {&r.maxPlayers, &r.initialGold, &r.brigandsPerManAtArms, &r.brigandsPerSpace,
+        &r.brigandsOnMap, &r.extraNumber, &r.treacheryPerDay, &r.manAtArmsCost,
+        &r.keepAttacksPerDay, &r.duelsPerDay, &r.initialSwordsmanship, &r.initialLeadership,
+        &r.initialReputation}) {
+    *field = next;
+    next = static_cast<std::int16_t>(next + 0x0203);
+  }
+  r.initialPeasants = -70000;
+  r.initialMenAtArms = 0x01020304;
+  r.initialWheat = 123456;
+  r.extraText = std::string(duke::SettingsRecord::kExtraTextCapacity, 'x');
+  r.extraFlag = 0xEE;
+  expectReadsBack(duke::expected::defaultSettings(), r);
+  EXPECT_TRUE(duke::SettingsRecord::fromBytes(duke::makeDefaultSettings().toBytes()) ==
+              duke::makeDefaultSettings());
+}
+
+TEST(RecordsReadBack, Country) {
+  duke::CountryRecord r;
+  r.status = 7;
+  r.name = std::string(duke::CountryRecord::kNameCapacity, 'n');
+  r.mapColumn = 44;
+  r.mapRow = 14;
+  r.numbers = {-1, 2, 300, -4000};
+  r.rulerName = std::string(duke::CountryRecord::kRulerCapacity, 'r');
+  r.rulerAlias = "alias";
+  for (int n = 1; n <= 10; ++n) expectReadsBack(duke::expected::countryRecord(n), r);
+}
+
+TEST(RecordsReadBack, Message) {
+  duke::MessageRecord r;
+  r.status = 2;
+  r.flag = 3;
+  r.shortText = std::string(duke::MessageRecord::kShortTextCapacity, 's');
+  r.number = -5;
+  r.longText = std::string(duke::MessageRecord::kLongTextCapacity, 'l');
+  r.lines = {"one", "two", std::string(duke::MessageRecord::kLineCapacity, '3'), "four", "five"};
+  r.tailNumber = 0x7FFF;
+  expectReadsBack(duke::expected::messageRecord(), r);
+}
+
+TEST(RecordsReadBack, MapCell) {
+  duke::MapCell r;
+  r.status = 9;
+  r.mapValue = 10;
+  r.symbolCopy = "a";
+  r.symbol = "b";
+  r.displayCode = 11;
+  r.cellKind = duke::CellKind::country;
+  r.shortText = std::string(duke::MapCell::kShortTextCapacity, 't');
+  r.tailNumbers = {-2, 3};
+  expectReadsBack(duke::expected::mapCell(14, 3, std::string(13, '1') + "3"), r);
+  EXPECT_TRUE(duke::MapCell::lengthsFit(r.toBytes()));
+  duke::RecordBytes<duke::MapCell::kSize> source{};
+  source.fill('1');  // digits of a map source, far above any length byte
+  EXPECT_FALSE(duke::MapCell::lengthsFit(source));
+}
+
+TEST(RecordsReadBack, General) {
+  duke::GeneralRecord r;
+  r.headNumber = -300;
+  r.texts = {"first", std::string(duke::GeneralRecord::kTextCapacity, 'g'), "third"};
+  r.flags = {4, 5};
+  r.tailNumbers = {6, -7};
+  expectReadsBack(duke::expected::generalFile(), r);
 }
 
 }  // namespace

@@ -12,13 +12,9 @@
 
 namespace {
 
+using duke::testing::asBytes;
 using duke::testing::Bytes;
 using duke::testing::hexBytes;
-
-template <std::size_t N>
-Bytes asBytes(const duke::RecordBytes<N>& r) {
-  return Bytes(r.begin(), r.end());
-}
 
 TEST(StoredNumbers, AreLittleEndianTwosComplement) {
   duke::RecordBytes<10> r{};
@@ -70,11 +66,8 @@ TEST(ShortStringStore, ComputerKingInCapacity35TakesThirtySixBytes) {
   EXPECT_EQ(asBytes(r), want);
 }
 
-TEST(ShortStringText, HoldsAtMost255CharactersAndJoinsWithinThem) {
+TEST(ShortStringText, HoldsAtMost255Characters) {
   EXPECT_EQ(duke::ShortString(std::string(300, 'a')).length(), 255u);
-  EXPECT_EQ(duke::joinTexts(std::string(200, 'a'), std::string(100, 'b')),
-            std::string(200, 'a') + std::string(55, 'b'));
-  EXPECT_EQ(duke::joinTexts("ab", "cd"), "abcd");
 }
 
 TEST(DecimalText, HasNoPlusSignLeadingZerosOrFill) {

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "programs/init_expectations.hpp"
+#include "support/game_files.hpp"
 #include "support/game_folder.hpp"
 #include "support/pty_screen.hpp"
 
@@ -40,8 +40,11 @@ std::set<std::string> namesIn(const GameFolder& folder) {
   return names;
 }
 
+// Every file dukeinit writes: all but the map source it reads.
 void expectWholeGame(const GameFolder& folder, std::string_view mapSource, Day before, Day after) {
-  for (const std::string& name : kGameFiles) expectComplete(folder, name, mapSource, before, after);
+  for (const std::string& name : writtenFileNames()) {
+    expectComplete(folder, name, mapSource, before, after);
+  }
 }
 
 TEST(DukeInit, WritesEveryGameFileAndShowsItsLines) {
@@ -57,10 +60,22 @@ TEST(DukeInit, WritesEveryGameFileAndShowsItsLines) {
     EXPECT_EQ(run.err, screenText(14));
     expectWholeGame(folder, source, before, after);
     EXPECT_EQ(folder.get("MAPDATA.DAT"), Bytes(source.begin(), source.end()));
-    std::set<std::string> want(kGameFiles.begin(), kGameFiles.end());
-    want.insert("MAPDATA.DAT");
+    std::set<std::string> want;
+    for (const GameFile& file : kGameFiles) want.insert(file.name);
     EXPECT_EQ(namesIn(folder), want) << "no other file may be left behind";
   }
+}
+
+TEST(DukeInit, PlainLocaleGivesAsciiLines) {
+  GameFolder folder;
+  folder.putBundledMap();
+  RunOptions options;
+  options.env = {"LC_ALL=C"};
+  const RunResult run = runHeadless(DUKEINIT_PATH, folder.path(), options);
+  ASSERT_EQ(run.exitCode, 0);
+  std::string lines;
+  for (const std::string& row : completeScreen(false)) lines += row + "\n";
+  EXPECT_EQ(run.err, lines);
 }
 
 TEST(DukeInit, ReplacesLongerFilesOfAnEarlierGame) {
@@ -68,7 +83,7 @@ TEST(DukeInit, ReplacesLongerFilesOfAnEarlierGame) {
   folder.putBundledMap();
   std::string junk;
   while (junk.size() < 100 * 1024) junk += "old game \x1A\r\n\xFF";
-  for (const std::string& name : kGameFiles) folder.put(name, junk);
+  for (const std::string& name : writtenFileNames()) folder.put(name, junk);
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const Day before = today();
@@ -129,8 +144,8 @@ TEST(DukeInit, NeedsNoMoreThanTwoFilesOpenAtOnce) {
   }
 }
 
-// On a terminal the files are the same, the screen shows the lines and
-// standard output still holds nothing.
+// On a terminal the files are the same and standard output still holds
+// nothing; the screen itself is CompleteScreen's.
 TEST(DukeInit, OnATerminalWritesTheSameGame) {
   GameFolder folder;
   folder.putBundledMap();
@@ -140,13 +155,6 @@ TEST(DukeInit, OnATerminalWritesTheSameGame) {
   ASSERT_EQ(terminal.WaitForExit(), 0);
   const Day after = today();
   EXPECT_EQ(terminal.Stdout(), "");
-  const auto lines = initScreenLines();
-  for (std::size_t row = 1; row <= lines.size(); ++row) {
-    std::string shown = terminal.Row(static_cast<int>(row));
-    shown.erase(shown.find_last_not_of(' ') + 1);
-    EXPECT_EQ(shown, lines[row - 1]) << "row " << row;
-  }
-  EXPECT_EQ(terminal.Cursor(), std::make_pair(15, 1));
   expectWholeGame(folder, bundledMap(), before, after);
 }
 

@@ -1,4 +1,5 @@
-// Test helpers: a scratch game folder and headless runs of the programs.
+// Test helpers: a scratch game folder, headless runs of the programs, and
+// the error report they end with.
 #pragma once
 
 #ifndef _WIN32
@@ -10,46 +11,20 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/bytes.hpp"
+
 namespace duke::testing {
-
-namespace fs = std::filesystem;
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes hexBytes(std::string_view hex) {  // "01 0A ff" -> bytes
-  Bytes out;
-  std::size_t i = 0;
-  while (i < hex.size()) {
-    if (hex[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
 
 // A fresh temporary directory, removed with everything in it at the end.
 class GameFolder {
@@ -72,10 +47,6 @@ class GameFolder {
   }
   ~GameFolder() {
     std::error_code ec;
-#ifndef _WIN32
-    if (std::system(("chattr -R -i '" + path_.string() + "' 2>/dev/null").c_str()) != 0) {
-    }
-#endif
     fs::remove_all(path_, ec);
   }
   GameFolder(const GameFolder&) = delete;
@@ -155,21 +126,16 @@ inline RunResult runHeadless(const std::string& program, const fs::path& folder,
   while (outOpen || errOpen) {
     struct pollfd p[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
     if (poll(p, in[1] >= 0 ? 3 : 2, -1) < 0) continue;
-    char buf[65536];
-    if (outOpen && (p[0].revents & (POLLIN | POLLHUP))) {
-      const ssize_t n = read(out[0], buf, sizeof buf);
-      if (n > 0)
-        result.out.append(buf, static_cast<std::size_t>(n));
-      else
-        outOpen = false;
-    }
-    if (errOpen && (p[1].revents & (POLLIN | POLLHUP))) {
-      const ssize_t n = read(err[0], buf, sizeof buf);
-      if (n > 0)
-        result.err.append(buf, static_cast<std::size_t>(n));
-      else
-        errOpen = false;
-    }
+    // Takes what a pipe holds; false once it is closed.
+    const auto drain = [](int fd, std::string& into) {
+      char buf[65536];
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) return false;
+      into.append(buf, static_cast<std::size_t>(n));
+      return true;
+    };
+    if (outOpen && (p[0].revents & (POLLIN | POLLHUP))) outOpen = drain(out[0], result.out);
+    if (errOpen && (p[1].revents & (POLLIN | POLLHUP))) errOpen = drain(err[0], result.err);
     if (in[1] >= 0 && (p[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t n = write(in[1], toSend.data(), toSend.size());
       if (n > 0) toSend.remove_prefix(static_cast<std::size_t>(n));
@@ -189,5 +155,20 @@ inline RunResult runHeadless(const std::string& program, const fs::path& folder,
   return result;
 }
 #endif
+
+// The line of the error report, "Runtime error 005 at 1A2B:0042." and its
+// end, as the programs write it; what stands before it on the line, for a
+// terminal row. A negative code matches any. Group 1 is the location.
+inline std::regex reportLine(int code, const std::string& before = "",
+                             const std::string& end = "\r\n") {
+  char number[16] = "[0-9]{3}";
+  if (code >= 0) std::snprintf(number, sizeof number, "%03d", code);
+  return std::regex(before + "Runtime error " + number + " at ([0-9A-F]{4}:[0-9A-F]{4})\\." + end);
+}
+
+// Standard output of a stop: the report line for the code and nothing else.
+inline bool isReport(const std::string& out, int code) {
+  return std::regex_match(out, reportLine(code));
+}
 
 }  // namespace duke::testing

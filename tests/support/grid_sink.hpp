@@ -16,6 +16,7 @@
 
 #include "console/key_source.hpp"
 #include "files/screen/screen.hpp"
+#include "support/bytes.hpp"
 
 namespace duke::testing {
 
@@ -71,7 +72,7 @@ class GridSink final : public ScreenSink {
     auto& row = cells_[static_cast<std::size_t>(row_ - 1)];
     for (int c = column_; c <= columns_; ++c) row[static_cast<std::size_t>(c - 1)] = ' ';
   }
-  void flush() override { ++flushes_; }
+  void flush() override {}
 
   // Row text, 1-based, trailing blanks removed.
   [[nodiscard]] std::string row(int row) const {
@@ -91,15 +92,8 @@ class GridSink final : public ScreenSink {
   int column_ = 1;
   int row_ = 1;
   int bells_ = 0;
-  int flushes_ = 0;
   std::vector<std::string> cells_;
 };
-
-// A row's text as GridSink::row gives it: trailing blanks removed.
-inline std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // Key codes of the bytes of a text, as typed.
 inline std::vector<int> keysOf(const std::string& text) {
@@ -108,8 +102,23 @@ inline std::vector<int> keysOf(const std::string& text) {
   return keys;
 }
 
+// A fixed list of keys; past its end the input has ended, as at the end of
+// a script.
+class ListKeys final : public KeySource {
+ public:
+  explicit ListKeys(std::vector<int> keys) : keys_(std::move(keys)) {}
+  int nextKey() override {
+    if (next_ == keys_.size()) endOfInput();
+    return keys_[next_++];
+  }
+
+ private:
+  std::vector<int> keys_;
+  std::size_t next_ = 0;
+};
+
 // Keys from a list that also records where the cursor stands each time a
-// key is read. Like ListKeys it must not run out.
+// key is read. Unlike ListKeys it must not run out.
 class CursorProbe final : public KeySource {
  public:
   CursorProbe(const Screen& screen, const std::string& keys)

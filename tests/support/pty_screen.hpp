@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "support/proc.hpp"
+
 class PtyScreen {
  public:
   PtyScreen(int rows, int cols) : rows_(rows), cols_(cols) {
@@ -244,18 +246,15 @@ class PtyScreen {
   // ppoll(2) without a timeout (a key wait that lets the interrupt in
   // atomically), or -1.
   long BlockedReadFd() const {
-    std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
-    long nr = -1;
-    std::string a0, a1, a2;
-    if (!(f >> nr >> a0 >> a1 >> a2)) return -1;
-    if (nr == 0) return std::stol(a0, nullptr, 16);  // 0 = read on x86_64
-    if (nr != 271 || std::stoul(a1, nullptr, 16) != 1 || std::stoul(a2, nullptr, 16) != 0)
-      return -1;
-    // 271 = ppoll; its first argument points at the struct pollfd
+    using namespace duke::testing;
+    const SyscallState state = syscallOf(pid_);
+    if (state.number == syscalls::kRead) return static_cast<long>(state.args[0]);
+    if (state.number != syscalls::kPpoll || state.args[1] != 1 || state.args[2] != 0) return -1;
+    // ppoll's first argument points at the struct pollfd
     int mem = open(("/proc/" + std::to_string(pid_) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
     if (mem < 0) return -1;
     int fd = -1;
-    const ssize_t n = pread(mem, &fd, sizeof fd, static_cast<off_t>(std::stoull(a0, nullptr, 16)));
+    const ssize_t n = pread(mem, &fd, sizeof fd, static_cast<off_t>(state.args[0]));
     close(mem);
     return n == static_cast<ssize_t>(sizeof fd) ? fd : -1;
   }
@@ -267,14 +266,7 @@ class PtyScreen {
     target[n] = 0;
     return slave_name_ == target || std::strcmp(target, "/dev/tty") == 0;
   }
-  unsigned long long Rchar() const {
-    std::ifstream f("/proc/" + std::to_string(pid_) + "/io");
-    std::string key;
-    unsigned long long v = 0;
-    while (f >> key >> v)
-      if (key == "rchar:") return v;
-    return 0;
-  }
+  unsigned long long Rchar() const { return duke::testing::bytesReadBy(pid_); }
   static void AppendUtf8(std::string& s, uint32_t c) {
     if (c < 0x80) {
       s += static_cast<char>(c);

@@ -11,7 +11,9 @@
 
 #include "support/game_folder.hpp"
 #include "support/pty_screen.hpp"
-#include "terminal/terminal_test_support.hpp"
+#include "support/screens.hpp"
+#include "support/terminal_bytes.hpp"
+#include "support/terminal_checks.hpp"
 
 namespace duke::testing {
 namespace {
@@ -58,7 +60,9 @@ TEST_P(CompleteScreen, ShowsBannerAndProgressInTheirRows) {
   }
   EXPECT_EQ(pty.Cursor(), std::make_pair(15, 1));
   EXPECT_EQ(pty.Stdout(), "");
-  expectOnlyPlainTerminalBytes(pty.Received().substr(c.before.size()));
+  EXPECT_EQ(
+      foreignTerminalBytes(pty.Received().substr(c.before.size()), c.unicode, c.columns, c.rows),
+      "");
   if (!c.unicode) {
     for (const char byte : pty.Received()) EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
   }
@@ -84,8 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"PlainLocaleShowsAsciiBox", 25, 80, false, "", "C", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-const std::regex kReport("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
-
 // What the terminal showed before: two rows and a prompt, cursor after it.
 const std::string kEarlier = "old row one\x1b[2;1Hold row two\x1b[3;1Hprompt$ ";
 
@@ -103,7 +105,7 @@ class SettingsCannotBeWritten : public ::testing::Test {
 TEST_F(SettingsCannotBeWritten, LeavesTheScreenAsFoundAndReportsOnStandardOutput) {
   pty_.Spawn({DUKEINIT_PATH}, folder_.path().c_str());
   ASSERT_EQ(pty_.WaitForExit(), 5);
-  EXPECT_TRUE(std::regex_match(pty_.Stdout(), kReport)) << pty_.Stdout();
+  EXPECT_TRUE(isReport(pty_.Stdout(), 5)) << pty_.Stdout();
   // Not one byte went to the terminal: nothing cleared, nothing moved.
   EXPECT_EQ(pty_.Received(), kEarlier);
   EXPECT_EQ(trimmed(pty_.Row(1)), "old row one");
@@ -117,9 +119,7 @@ TEST_F(SettingsCannotBeWritten, ReportShowsAtTheCursorWhenStandardOutputIsTheTer
   pty_.Spawn({DUKEINIT_PATH}, folder_.path().c_str());
   ASSERT_EQ(pty_.WaitForExit(), 5);
   EXPECT_EQ(trimmed(pty_.Row(1)), "old row one");
-  EXPECT_TRUE(
-      std::regex_match(trimmed(pty_.Row(3)),
-                       std::regex("prompt\\$ Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+  EXPECT_TRUE(std::regex_match(trimmed(pty_.Row(3)), reportLine(5, "prompt\\$ ", "")))
       << pty_.Row(3);
   EXPECT_EQ(pty_.Cursor(), std::make_pair(4, 1));
 }
@@ -134,9 +134,7 @@ TEST(LaterFailure, ReportFollowsEverythingShownWhenStandardOutputIsTheTerminal) 
   for (int row = 1; row <= 8; ++row) {
     EXPECT_EQ(trimmed(pty.Row(row)), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
   }
-  EXPECT_TRUE(std::regex_match(trimmed(pty.Row(9)),
-                               std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-      << pty.Row(9);
+  EXPECT_TRUE(std::regex_match(trimmed(pty.Row(9)), reportLine(2, "", ""))) << pty.Row(9);
   EXPECT_EQ(pty.Cursor(), std::make_pair(10, 1));
 }
 

@@ -64,35 +64,23 @@ TEST_P(TerminalBytes, SendsOnlyWhatTheOperationChanges) {
   EXPECT_EQ(terminal.bytes(), c.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, TerminalBytes,
-    ::testing::Values(
-        BytesCase{"Clear", [](Screen& s) { s.clear(); }, "\x1b[H\x1b[2J"},
-        BytesCase{"LineEndFromColumnOneIsAPlainLineFeed", [](Screen& s) { s.writeLine("ab"); },
-                  "ab\r\n"},
-        BytesCase{"LineFeedAwayFromColumnOneKeepsTheColumn", [](Screen& s) { s.write("ab\n"); },
-                  "ab\x1b"
-                  "D"},
-        BytesCase{"LastColumnWrapsAtOnce", [](Screen& s) { s.write(std::string(80, 'x')); },
-                  std::string(80, 'x') + "\r\n"},
-        BytesCase{"BackspaceAndBell", [](Screen& s) { s.write("ab\b\a"); }, "ab\b\a"},
-        BytesCase{"BackspaceInColumnOneSendsNothing", [](Screen& s) { s.write("\b"); }, ""},
-        BytesCase{"MoveCursor", [](Screen& s) { s.moveCursor(5, 3); }, "\x1b[3;5H"},
-        BytesCase{"MoveCursorOffTheScreenSendsNothing",
-                  [](Screen& s) {
-                    s.moveCursor(0, 5);
-                    s.moveCursor(81, 1);
-                    s.moveCursor(1, 26);
-                  },
-                  ""},
-        BytesCase{"ClearToLineEnd", [](Screen& s) { s.clearToLineEnd(); }, "\x1b[K"},
-        BytesCase{"ControlCodesAsGlyphs", [](Screen& s) { s.write("\x1b\x01\x7f"); },
-                  "\u2190\u263A\u2302"},
-        BytesCase{"BoxInUnicode", [](Screen& s) { s.write("\xda\xc4\xbf\xb3\xc0\xd9"); }, "┌─┐│└┘"},
-        BytesCase{"BoxInAscii", [](Screen& s) { s.write("\xda\xc4\xbf\xb3\xc0\xd9"); }, "+-+|++",
-                  false},
-        BytesCase{"AccentedLetterInAscii", [](Screen& s) { s.write("\x82"); }, "e", false}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Operations, TerminalBytes, ::testing::Values(
+    BytesCase{"Clear", [](Screen& s) { s.clear(); }, "\x1b[H\x1b[2J"},
+    BytesCase{"LineEndFromColumnOneIsAPlainLineFeed", [](Screen& s) { s.writeLine("ab"); }, "ab\r\n"},
+    BytesCase{"LineFeedAwayFromColumnOneKeepsTheColumn", [](Screen& s) { s.write("ab\n"); }, "ab\x1b" "D"},
+    BytesCase{"LastColumnWrapsAtOnce", [](Screen& s) { s.write(std::string(80, 'x')); }, std::string(80, 'x') + "\r\n"},
+    BytesCase{"BackspaceAndBell", [](Screen& s) { s.write("ab\b\a"); }, "ab\b\a"},
+    BytesCase{"BackspaceInColumnOneSendsNothing", [](Screen& s) { s.write("\b"); }, ""},
+    BytesCase{"MoveCursor", [](Screen& s) { s.moveCursor(5, 3); }, "\x1b[3;5H"},
+    BytesCase{"MoveCursorOffTheScreenSendsNothing", [](Screen& s) { s.moveCursor(0, 5); s.moveCursor(81, 1); s.moveCursor(1, 26); }, ""},
+    BytesCase{"ClearToLineEnd", [](Screen& s) { s.clearToLineEnd(); }, "\x1b[K"},
+    BytesCase{"ControlCodesAsGlyphs", [](Screen& s) { s.write("\x1b\x01\x7f"); }, "\u2190\u263A\u2302"},
+    BytesCase{"BoxInUnicode", [](Screen& s) { s.write("\xda\xc4\xbf\xb3\xc0\xd9"); }, "┌─┐│└┘"},
+    BytesCase{"BoxInAscii", [](Screen& s) { s.write("\xda\xc4\xbf\xb3\xc0\xd9"); }, "+-+|++", false},
+    BytesCase{"AccentedLetterInAscii", [](Screen& s) { s.write("\x82"); }, "e", false}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Every code shown by the ASCII look-alikes is a printable ASCII byte.
 TEST(TerminalBytesAscii, EveryCodeIsOnePrintableByte) {
@@ -163,49 +151,18 @@ std::string everyGlyph() {
 
 const std::string k80(80, 'x');
 
-INSTANTIATE_TEST_SUITE_P(Scripts, OnAVtTerminal,
-                         ::testing::Values(ScriptCase{"EightyCharactersThenLineEnd",
-                                                      [](Screen& s) {
-                                                        s.writeLine(k80);
-                                                        s.write("next");
-                                                      }},
-                                           ScriptCase{"LastColumnOfTheBottomRowScrollsAtOnce",
-                                                      [](Screen& s) {
-                                                        s.writeLine("top");
-                                                        s.moveCursor(1, kRows);
-                                                        s.write(k80);
-                                                      }},
-                                           ScriptCase{"LineEndsPastTheBottomRowScroll",
-                                                      [](Screen& s) {
-                                                        for (int i = 0; i < 9; ++i)
-                                                          s.writeLine("line " + std::to_string(i));
-                                                      }},
-                                           ScriptCase{"LineFeedMidRowThenCarriageReturn",
-                                                      [](Screen& s) { s.write("abc\ndef\rX"); }},
-                                           ScriptCase{"BackspaceOverTextAndAfterAWrap",
-                                                      [](Screen& s) {
-                                                        s.write("abc\b\bX");
-                                                        s.moveCursor(1, 2);
-                                                        s.write(k80 + "\b\bY");
-                                                      }},
-                                           ScriptCase{"ClearToLineEndAfterAMove",
-                                                      [](Screen& s) {
-                                                        s.writeLine("keep");
-                                                        s.write("abcdefgh");
-                                                        s.moveCursor(4, 2);
-                                                        s.clearToLineEnd();
-                                                        s.moveCursor(0, 1);
-                                                        s.write("Z");
-                                                      }},
-                                           ScriptCase{"ClearThenWrite",
-                                                      [](Screen& s) {
-                                                        s.write("old");
-                                                        s.clear();
-                                                        s.write("new");
-                                                      }},
-                                           ScriptCase{"EveryCodeIsOneCell",
-                                                      [](Screen& s) { s.write(everyGlyph()); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Scripts, OnAVtTerminal, ::testing::Values(
+    ScriptCase{"EightyCharactersThenLineEnd", [](Screen& s) { s.writeLine(k80); s.write("next"); }},
+    ScriptCase{"LastColumnOfTheBottomRowScrollsAtOnce", [](Screen& s) { s.writeLine("top"); s.moveCursor(1, kRows); s.write(k80); }},
+    ScriptCase{"LineEndsPastTheBottomRowScroll", [](Screen& s) { for (int i = 0; i < 9; ++i) s.writeLine("line " + std::to_string(i)); }},
+    ScriptCase{"LineFeedMidRowThenCarriageReturn", [](Screen& s) { s.write("abc\ndef\rX"); }},
+    ScriptCase{"BackspaceOverTextAndAfterAWrap", [](Screen& s) { s.write("abc\b\bX"); s.moveCursor(1, 2); s.write(k80 + "\b\bY"); }},
+    ScriptCase{"ClearToLineEndAfterAMove", [](Screen& s) { s.writeLine("keep"); s.write("abcdefgh"); s.moveCursor(4, 2); s.clearToLineEnd(); s.moveCursor(0, 1); s.write("Z"); }},
+    ScriptCase{"ClearThenWrite", [](Screen& s) { s.write("old"); s.clear(); s.write("new"); }},
+    ScriptCase{"EveryCodeIsOneCell", [](Screen& s) { s.write(everyGlyph()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace duke::testing

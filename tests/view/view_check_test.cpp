@@ -8,6 +8,7 @@
 
 #include "files/settings_record.hpp"
 #include "files/stored_forms.hpp"
+#include "support/game_files.hpp"
 #include "view/view_support.hpp"
 
 using namespace duke::testing;
@@ -106,8 +107,12 @@ TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
        // Line 5 is skipped as the rest of row 4, and every row after it
        // takes the next line up.
        {{"MAPDATA.DAT:4:45: ", "line ends with a line feed alone; "},
-        {"MAPDATA.DAT:4:45: ", "rows 5 to 14 of the map differ from the lines of the file"}},
-       1},
+        {"MAPDATA.DAT:4:45: ", "rows 5 to 14 of the map differ from the lines of the file"},
+        // Row 14, empty now, reads as region 10, apart from Saxony's cell.
+        {"MAPDATA.DAT:14:1: ",
+         "Saxony (country 10)'s region is in 2 pieces: this cell's piece is cut off from its cell "
+         "(20, 8)"}},
+       2},
       {"a long line",
        withLine(2, sound[1] + "999999"),
        {{"MAPDATA.DAT:2:45: ", "line has 50 characters; the programs read only the first 44"}},
@@ -117,15 +122,17 @@ TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
        {{"MAPDATA.DAT:4:31: ",
          "line has only 30 characters; the programs read columns 31 to 44 as region 10"},
         {"MAPDATA.DAT:4:38: ",
-         "Pomerania (country 3) has its cell here, but there is no character"}},
-       2},
+         "Pomerania (country 3) has its cell here, but there is no character"},
+        {"MAPDATA.DAT:4:31: ", "Saxony (country 10)'s region is in 2 pieces"}},
+       3},
       {"fewer than 14 lines",
        joinLines({sound.begin(), sound.begin() + 12}, "\r\n"),
        {{"MAPDATA.DAT:13:1: ",
          "line 13 is missing: the map source ends after 12 lines; the programs read rows 13 to 14"},
         {"MAPDATA.DAT:13:8: ", "Thuringia (country 7)"},
-        {"MAPDATA.DAT:13:21: ", "Franconia (country 6)"}},
-       3},
+        {"MAPDATA.DAT:13:21: ", "Franconia (country 6)"},
+        {"MAPDATA.DAT:13:1: ", "Saxony (country 10)'s region is in 2 pieces"}},
+       4},
       {"an empty file",
        "",
        {{"MAPDATA.DAT:1:1: ", "line 1 is missing: the map source is empty"}},
@@ -140,14 +147,19 @@ TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
       {"characters that are not digits",
        withLine(6, misfits),
        {{"MAPDATA.DAT:6:3: ",
-         "'x' is not a digit (nor is 1 more character of this line, at column 7)"}},
-       1},
+         "'x' is not a digit (nor is 1 more character of this line, at column 7)"},
+        // Each reads as region 10: two pieces apart from Saxony's cell.
+        {"MAPDATA.DAT:6:3: ",
+         "Saxony (country 10)'s region is in 3 pieces: this cell's piece is cut off from its cell "
+         "(20, 8); a region should be one piece"}},
+       2},
       {"a country outside its region",
        withLine(3, wrongRegion),
        {{"MAPDATA.DAT:3:14: ",
          "Brunswick (country 1) has its cell here, but it holds '3', the region of Pomerania "
-         "(country 3); the cell should hold '1'"}},
-       1},
+         "(country 3); the cell should hold '1'"},
+        {"MAPDATA.DAT:3:14: ", "Pomerania (country 3)'s region is in 2 pieces"}},
+       2},
       {"a fifteenth line",
        joinLines(sound, "\r\n") + "123\r\n",
        {{"MAPDATA.DAT:15:1: ", "the map has 14 rows: this line and any after it are never read"}},
@@ -201,8 +213,8 @@ TEST(ViewCheck, NewGameIsSilentAndNothingIsChanged) {
   const RunResult named = runView("/", {"check", folder.path().string()});
   EXPECT_EQ(named.exitCode, 0) << named.out;
 
-  for (const char* name : {"GLOB.DAT", "PLAYER.DAT", "COUNTRY.DAT", "MESSAGE.DAT", "MAP.DAT",
-                           "GEN.DAT", "NEWS.DAT", "MAPDATA.DAT"}) {
+  for (const GameFile& file : kGameFiles) {
+    const std::string name = file.name;
     EXPECT_EQ(runView(folder.path(), {"show", name}).exitCode, 0) << name;
     EXPECT_EQ(runView(folder.path(), {"show", "--json", name}).exitCode, 0) << name;
   }
@@ -310,6 +322,17 @@ TEST(ViewCheck, FindsEachKindOfGameFileProblem) {
          "stands there"},
         {"MAP.DAT: ", "cell (5, 9) is Hesse (country 8)'s in COUNTRY.DAT, but it is not marked"}},
        2},
+      {"regions of MAP.DAT in pieces or without their cell",
+       [](const GameFolder& f) {
+         patch(f, "MAP.DAT", 1, {3});                       // (1, 1) to Pomerania, far away
+         patch(f, "MAP.DAT", 48 * (44 * 8 + 3) + 1, {10});  // Hesse's cell (4, 9) to Saxony
+       },
+       {{"MAP.DAT: ",
+         "cell (1, 1): Pomerania (country 3)'s region is in 2 pieces: this cell's piece is cut "
+         "off from its cell (38, 4); a region should be one piece"},
+        {"MAP.DAT: ", "cell (4, 9): Saxony (country 10)'s region is in 2 pieces"},
+        {"MAP.DAT: ", "cell (4, 9): Hesse (country 8)'s cell (4, 9) lies outside its region of"}},
+       3},
       {"the central cell unmarked",
        [](const GameFolder& f) {
          patch(f, "MAP.DAT", 48 * (44 * 6 + 21) + 4, {1, '0'});

@@ -55,6 +55,13 @@ std::string expectedDrawing(const std::string& title, const std::string& e) {
   out += "    3 Pomerania   cyan        (38, 4)    8 Hesse       yellow      ( 4, 9)\n";
   out += "    4 Bohemia     red         (41, 9)    9 Westphalia  light blue  ( 5, 4)\n";
   out += "    5 Bavaria     magenta     (33,12)   10 Saxony      light cyan  (20, 8)\n";
+  // Counted by hand: row 1 gives one cell to each of 1 to 9, row 3 fifteen
+  // more to 3, row 4 two more to 9, row 7 twenty-two more to 5; region 10
+  // has the other 568. Only Saxony's cell lies in its own region.
+  out += "    cells: 1 1, 2 1, 3 16, 4 1, 5 23, 6 1, 7 1, 8 1, 9 3, 10 568\n";
+  out +=
+      "    regions of 1 to 568 cells; without their cell: Brunswick, Brandenburg, Pomerania, "
+      "Bohemia, Bavaria, Franconia, Thuringia, Hesse, Westphalia\n";
   return out;
 }
 

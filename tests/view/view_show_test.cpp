@@ -277,6 +277,39 @@ TEST(ViewShow, JsonOfTheTextFilesKeepsEveryByte) {
   }
 }
 
+// Each region's cells and pieces and whether it holds its country's cell,
+// for a map source and the map file built from it alike.
+TEST(ViewShow, JsonCountsTheRegionsOfAMap) {
+  std::vector<std::string> lines = soundMapLines();
+  lines[0][0] = '3';  // a piece of Pomerania's region far from its cell
+  lines[8][3] = '0';  // Hesse's cell (4, 9) given to Saxony
+  const std::string source = joinLines(lines, "\r\n");
+  GameFolder folder;
+  folder.put("MAPDATA.DAT", source);
+  ASSERT_EQ(runHeadless(DUKEINIT_PATH, folder.path()).exitCode, 0);
+  for (const char* name : {"MAPDATA.DAT", "MAP.DAT"}) {
+    SCOPED_TRACE(name);
+    Json j = showJson(folder, name);
+    ASSERT_EQ(j["regions"].array().size(), 10u);
+    int smallest = 616;
+    int largest = 0;
+    for (int n = 1; n <= 10; ++n) {
+      Json region = j["regions"][static_cast<std::size_t>(n - 1)];
+      const char digit = static_cast<char>('0' + n % 10);
+      const auto cells = static_cast<int>(std::count(source.begin(), source.end(), digit));
+      smallest = std::min(smallest, cells);
+      largest = std::max(largest, cells);
+      EXPECT_EQ(region["country"].number(), n);
+      EXPECT_EQ(region["cells"].number(), cells) << n;
+      EXPECT_EQ(region["pieces"].number(), n == 3 || n == 10 ? 2 : 1) << n;
+      EXPECT_EQ(std::get<bool>(region["holdsCountryCell"].value), n != 8) << n;
+    }
+    EXPECT_EQ(j["regions"][7]["name"].text(), "Hesse");
+    EXPECT_EQ(j["smallestRegion"].number(), smallest);
+    EXPECT_EQ(j["largestRegion"].number(), largest);
+  }
+}
+
 TEST(ViewShow, ReadableFormNamesTheFieldsOfANewGame) {
   GameFolder folder;
   folder.putBundledMap();

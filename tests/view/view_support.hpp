@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_game_bytes.hpp"
 #include "support/game_folder.hpp"
 
 namespace duke::testing {
@@ -36,8 +37,6 @@ inline std::vector<std::string> splitLines(const std::string& text) {
 // region of its own number: each cell takes the number of the nearest
 // country (10 written as "0").
 inline std::vector<std::string> soundMapLines() {
-  static const int kPlaces[10][2] = {{14, 3},  {24, 3}, {38, 4}, {41, 9}, {33, 12},
-                                     {21, 13}, {8, 13}, {4, 9},  {5, 4},  {20, 8}};
   std::vector<std::string> lines;
   for (int row = 1; row <= 14; ++row) {
     std::string line;
@@ -45,8 +44,9 @@ inline std::vector<std::string> soundMapLines() {
       int best = 0;
       int bestDistance = 1 << 30;
       for (int n = 0; n < 10; ++n) {
-        const int dc = kPlaces[n][0] - column;
-        const int dr = kPlaces[n][1] - row;
+        const auto& place = expected::kCountries.at(static_cast<std::size_t>(n));
+        const int dc = place.column - column;
+        const int dr = place.row - row;
         const int distance = dc * dc + 4 * dr * dr;
         if (distance < bestDistance) {
           bestDistance = distance;

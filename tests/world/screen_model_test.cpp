@@ -47,120 +47,27 @@ TEST_P(ScreenModelTest, ShowsWhatADosConsoleShows) {
 const std::string k80(80, 'x');
 const std::string k79(79, 'y');
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScreenModelTest,
-    ::testing::Values(
-        ScreenCase{
-            "WrapsAtOncePastTheLastColumn", [](Screen& s) { s.write(k80); }, {k80, ""}, 1, 2},
-        ScreenCase{"EightyCharactersThenLineEndLeaveAnEmptyRow",
-                   [](Screen& s) {
-                     s.writeLine(k80);
-                     s.write("next");
-                   },
-                   {k80, "", "next"},
-                   5,
-                   3},
-        ScreenCase{"LongTextGoesOnInColumnOneOfTheNextRow",
-                   [](Screen& s) { s.write(k80 + "ab"); },
-                   {k80, "ab"},
-                   3,
-                   2},
-        ScreenCase{"LineEndOnTheBottomRowScrolls",
-                   [](Screen& s) {
-                     for (const char* t : {"1", "2", "3", "4"}) s.writeLine(t);
-                     s.write("5");
-                     s.writeLine();
-                   },
-                   {"2", "3", "4", "5", ""},
-                   1,
-                   5},
-        ScreenCase{"LastColumnOfTheBottomRowScrollsAtOnce",
-                   [](Screen& s) {
-                     s.moveCursor(1, 5);
-                     s.write(k79);
-                     s.write("z");
-                   },
-                   {"", "", "", k79 + "z", ""},
-                   1,
-                   5},
-        ScreenCase{"CarriageReturnAndLineFeedApart",
-                   [](Screen& s) { s.write("abc\ndef\rX"); },
-                   {"abc", "X  def"},
-                   2,
-                   2},
-        ScreenCase{
-            "BackspaceMovesWithoutErasing", [](Screen& s) { s.write("abc\b\bX"); }, {"aXc"}, 3, 1},
-        ScreenCase{"BackspaceInColumnOneDoesNothing",
-                   [](Screen& s) {
-                     s.writeLine("ab");
-                     s.write("\b\bX");
-                   },
-                   {"ab", "X"},
-                   2,
-                   2},
-        ScreenCase{"BackspaceAfterAWrapStaysInColumnOne",
-                   [](Screen& s) { s.write(k80 + "\bX"); },
-                   {k80, "X"},
-                   2,
-                   2},
-        ScreenCase{"MoveCursorToColumnZeroIsIgnored",
-                   [](Screen& s) {
-                     s.write("ab");
-                     s.moveCursor(0, 5);
-                   },
-                   {"ab"},
-                   3,
-                   1},
-        ScreenCase{"MoveCursorToColumn81IsIgnored",
-                   [](Screen& s) {
-                     s.write("ab");
-                     s.moveCursor(81, 1);
-                   },
-                   {"ab"},
-                   3,
-                   1},
-        ScreenCase{"MoveCursorBelowTheBottomRowIsIgnored",
-                   [](Screen& s) {
-                     s.write("ab");
-                     s.moveCursor(1, 6);
-                   },
-                   {"ab"},
-                   3,
-                   1},
-        ScreenCase{"MoveCursorToTheLastCellThenWriteWraps",
-                   [](Screen& s) {
-                     s.moveCursor(80, 1);
-                     s.write("ab");
-                   },
-                   {std::string(79, ' ') + "a", "b"},
-                   2,
-                   2},
-        ScreenCase{"ClearToLineEndBlanksTheRestOfTheRowOnly",
-                   [](Screen& s) {
-                     s.writeLine("keep this");
-                     s.write("abcdefgh");
-                     s.moveCursor(4, 2);
-                     s.clearToLineEnd();
-                   },
-                   {"keep this", "abc"},
-                   4,
-                   2},
-        ScreenCase{"ClearBlanksAllAndHomesTheCursor",
-                   [](Screen& s) {
-                     s.writeLine("a");
-                     s.write("b");
-                     s.clear();
-                   },
-                   {"", ""},
-                   1,
-                   1},
-        ScreenCase{"BellDoesNotMove", [](Screen& s) { s.write("a\ab"); }, {"ab"}, 3, 1},
-        ScreenCase{"ControlCodesWithoutAMoveAreGlyphs",
-                   [](Screen& s) { s.write("\x01\x1b\x7f"); },
-                   {"\x01\x1b\x7f"},
-                   4,
-                   1}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenModelTest, ::testing::Values(
+    ScreenCase{"WrapsAtOncePastTheLastColumn", [](Screen& s) { s.write(k80); }, {k80, ""}, 1, 2},
+    ScreenCase{"EightyCharactersThenLineEndLeaveAnEmptyRow", [](Screen& s) { s.writeLine(k80); s.write("next"); }, {k80, "", "next"}, 5, 3},
+    ScreenCase{"LongTextGoesOnInColumnOneOfTheNextRow", [](Screen& s) { s.write(k80 + "ab"); }, {k80, "ab"}, 3, 2},
+    ScreenCase{"LineEndOnTheBottomRowScrolls", [](Screen& s) { for (const char* t : {"1", "2", "3", "4"}) s.writeLine(t); s.write("5"); s.writeLine(); }, {"2", "3", "4", "5", ""}, 1, 5},
+    ScreenCase{"LastColumnOfTheBottomRowScrollsAtOnce", [](Screen& s) { s.moveCursor(1, 5); s.write(k79); s.write("z"); }, {"", "", "", k79 + "z", ""}, 1, 5},
+    ScreenCase{"CarriageReturnAndLineFeedApart", [](Screen& s) { s.write("abc\ndef\rX"); }, {"abc", "X  def"}, 2, 2},
+    ScreenCase{"BackspaceMovesWithoutErasing", [](Screen& s) { s.write("abc\b\bX"); }, {"aXc"}, 3, 1},
+    ScreenCase{"BackspaceInColumnOneDoesNothing", [](Screen& s) { s.writeLine("ab"); s.write("\b\bX"); }, {"ab", "X"}, 2, 2},
+    ScreenCase{"BackspaceAfterAWrapStaysInColumnOne", [](Screen& s) { s.write(k80 + "\bX"); }, {k80, "X"}, 2, 2},
+    ScreenCase{"MoveCursorToColumnZeroIsIgnored", [](Screen& s) { s.write("ab"); s.moveCursor(0, 5); }, {"ab"}, 3, 1},
+    ScreenCase{"MoveCursorToColumn81IsIgnored", [](Screen& s) { s.write("ab"); s.moveCursor(81, 1); }, {"ab"}, 3, 1},
+    ScreenCase{"MoveCursorBelowTheBottomRowIsIgnored", [](Screen& s) { s.write("ab"); s.moveCursor(1, 6); }, {"ab"}, 3, 1},
+    ScreenCase{"MoveCursorToTheLastCellThenWriteWraps", [](Screen& s) { s.moveCursor(80, 1); s.write("ab"); }, {std::string(79, ' ') + "a", "b"}, 2, 2},
+    ScreenCase{"ClearToLineEndBlanksTheRestOfTheRowOnly", [](Screen& s) { s.writeLine("keep this"); s.write("abcdefgh"); s.moveCursor(4, 2); s.clearToLineEnd(); }, {"keep this", "abc"}, 4, 2},
+    ScreenCase{"ClearBlanksAllAndHomesTheCursor", [](Screen& s) { s.writeLine("a"); s.write("b"); s.clear(); }, {"", ""}, 1, 1},
+    ScreenCase{"BellDoesNotMove", [](Screen& s) { s.write("a\ab"); }, {"ab"}, 3, 1},
+    ScreenCase{"ControlCodesWithoutAMoveAreGlyphs", [](Screen& s) { s.write("\x01\x1b\x7f"); }, {"\x01\x1b\x7f"}, 4, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ScreenModel, BellReachesTheDisplay) {
   GridSink sink(kColumns, kRows);

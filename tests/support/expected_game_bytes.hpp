@@ -7,14 +7,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/bytes.hpp"
+
 namespace duke::expected {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
 
 inline constexpr std::size_t kSettingsSize = 82;
 inline constexpr std::size_t kCountrySize = 95;
@@ -30,24 +31,12 @@ inline void putCounted(Bytes& out, std::size_t offset, std::string_view text) {
     out.at(offset + 1 + i) = static_cast<std::uint8_t>(text[i]);
 }
 
-inline Bytes fromHexRows(std::initializer_list<std::string_view> rows) {
-  Bytes out;
-  for (const std::string_view row : rows) {
-    for (std::size_t i = 0; i + 1 < row.size(); i += 3) {
-      out.push_back(
-          static_cast<std::uint8_t>(std::stoi(std::string(row.substr(i, 2)), nullptr, 16)));
-    }
-  }
-  return out;
-}
-
-// GLOB.DAT of dukeinit, as the layout's default column spells it out.
+// GLOB.DAT of dukeinit: each default value at its offset, little-endian.
 inline Bytes defaultSettings() {
-  Bytes out = fromHexRows({
-      "32 00 E8 03 01 00 28 00 E8 03 00 00 03 00 0A 00",
-      "01 00 03 00 01 00 01 00 03 00 64 00 00 00 19 00",
-      "00 00 E8 03 00 00 00 00 00 00 00 00 00 00 00 00",
-  });
+  Bytes out = testing::hexBytes(
+      "32 00 E8 03 01 00 28 00 E8 03 00 00 03 00 0A 00 "
+      "01 00 03 00 01 00 01 00 03 00 64 00 00 00 19 00 "
+      "00 00 E8 03 00 00 00 00 00 00 00 00 00 00 00 00");
   out.resize(kSettingsSize, 0);
   out[81] = 0x01;
   return out;

@@ -1,13 +1,19 @@
-// Real file faults and the state of a game folder after a run, shared by the
+// Real file faults and the state of a game folder after a run, for the
 // fault matrix and the exit paths.
 //
 // Fixtures, as root: permission bits stop nobody, so a read-only file needs
 // the child's DAC capabilities dropped; chattr +i; mounts in a private mount
 // namespace of the test process itself (so the test sees what the program
 // left in a tmpfs); rlimits set in the child before exec.
+//
+// A fixture this machine cannot make (no mount rights in a container, a
+// chroot whose root is no mount point, no immutable flag, not root) ends
+// its row with FIXTURE_UNAVAILABLE: a skip that names the call and errno,
+// or, under CI=true, where every fixture can be made, a failure.
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
 #include <sched.h>
@@ -16,23 +22,53 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/game_files.hpp"
 #include "support/game_folder.hpp"
 
 namespace duke::testing {
 
 inline bool runningAsRoot() { return geteuid() == 0; }
+
+// "mount(MS_PRIVATE /): EINVAL (Invalid argument)" for a call that failed.
+inline std::string failedCall(const std::string& call, int error) {
+  return call + ": " + strerrorname_np(error) + " (" + std::strerror(error) + ")";
+}
+
+// CI can make every fixture, so there a missing one is a failure.
+inline bool fixturesRequired() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
+}
+
+// Ends the test when a fixture cannot be made: `why` is failedCall's text,
+// or empty when the fixture was made.
+#define FIXTURE_UNAVAILABLE(why)                         \
+  do {                                                   \
+    if (const std::string why_ = (why); !why_.empty()) { \
+      if (::duke::testing::fixturesRequired())           \
+        FAIL() << "cannot make fixture: " << why_;       \
+      else                                               \
+        GTEST_SKIP() << "cannot make fixture: " << why_; \
+    }                                                    \
+  } while (false)
 
 // In the child before exec: a limit on the program's resources.
 inline void limitResource(int resource, rlim_t n) {
@@ -53,29 +89,78 @@ inline void dropFileAccessOverrides() {
   }
 }
 
-// chattr +i / -i through the ioctl; false when the file system has no such flag.
-inline bool setImmutable(const fs::path& path, bool on) {
+// Whether dropFileAccessOverrides can work here, asked of a child that
+// tries it: without CAP_SETPCAP root keeps its overrides. Empty when it can.
+inline std::string fileAccessOverridesDroppable() {
+  if (!runningAsRoot()) return "";
+  const pid_t pid = fork();
+  if (pid == 0) _exit(prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 ? 0 : errno);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return "fork";
+  const int error = WEXITSTATUS(status);
+  return error == 0 ? "" : failedCall("prctl(PR_CAPBSET_DROP CAP_DAC_OVERRIDE)", error);
+}
+
+// chattr +i / -i through the ioctl; empty when done, else the failed call.
+inline std::string setImmutable(const fs::path& path, bool on) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return failedCall("open(" + path.filename().string() + ")", errno);
   int flags = 0;
-  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
+  std::string failed;
+  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+    failed = failedCall("ioctl(FS_IOC_GETFLAGS)", errno);
+  } else {
     flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
+      failed = failedCall(on ? "ioctl(FS_IOC_SETFLAGS +i)" : "ioctl(FS_IOC_SETFLAGS -i)", errno);
+    }
   }
   ::close(fd);
-  return done;
+  return failed;
 }
 
 // The test process moves into a mount namespace of its own, once, so mounts
-// made for a row are seen by the test and its children and by nobody else.
-inline bool enterPrivateMounts() {
-  static const bool entered =
-      unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  return entered;
+// made for a row are seen by the test and its children. Making "/" private
+// there keeps them from anybody else; in a chroot whose root is no mount
+// point that fails (EINVAL), and Mounts checks each of its mounts instead.
+struct PrivateMounts {
+  std::string failed;  // unshare refused: no mounts at all
+  int rootError = 0;   // errno of making "/" private; 0 when it is
+};
+inline const PrivateMounts& enterPrivateMounts() {
+  static const PrivateMounts state = [] {
+    PrivateMounts s;
+    if (unshare(CLONE_NEWNS) != 0) {
+      s.failed = failedCall("unshare(CLONE_NEWNS)", errno);
+      return s;
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) s.rootError = errno;
+    return s;
+  }();
+  return state;
 }
 
-// Mounts undone, last first, before the folder under them is removed.
+// Whether the mount at a path is shared with another namespace, as
+// /proc/self/mountinfo tells (a "shared:N" tag before the " - ").
+inline bool mountIsShared(const fs::path& at) {
+  std::ifstream info("/proc/self/mountinfo");
+  std::string line;
+  bool shared = false;
+  while (std::getline(info, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, device, root, point, options, tag;
+    fields >> id >> parent >> device >> root >> point >> options;
+    if (point != at.string()) continue;
+    shared = false;  // the last mount at the path is the one on top
+    while (fields >> tag && tag != "-") {
+      if (tag.rfind("shared:", 0) == 0) shared = true;
+    }
+  }
+  return shared;
+}
+
+// Mounts in the private namespace, undone last first before the folder
+// under them is removed. Each returns empty when made, else the failed call.
 class Mounts {
  public:
   Mounts() = default;
@@ -84,36 +169,39 @@ class Mounts {
   ~Mounts() {
     for (auto it = points_.rbegin(); it != points_.rend(); ++it) umount2(it->c_str(), MNT_DETACH);
   }
-  bool tmpfs(const fs::path& at, const std::string& options) {
-    if (mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
-    points_.push_back(at);
-    return true;
+  std::string tmpfs(const fs::path& at, const std::string& options) {
+    if (const std::string failed = enterPrivateMounts().failed; !failed.empty()) return failed;
+    if (mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      return failedCall("mount(tmpfs)", errno);
+    }
+    return made(at);
   }
-  bool readOnlyBind(const fs::path& at) {
-    if (mount(at.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
-    points_.push_back(at);
-    return mount(nullptr, at.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  std::string readOnlyBind(const fs::path& at) {
+    if (const std::string failed = enterPrivateMounts().failed; !failed.empty()) return failed;
+    if (mount(at.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      return failedCall("mount(MS_BIND)", errno);
+    }
+    if (std::string failed = made(at); !failed.empty()) return failed;
+    if (mount(nullptr, at.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+      return failedCall("mount(MS_REMOUNT MS_RDONLY)", errno);
+    }
+    return "";
   }
 
  private:
+  // A mount that other namespaces share (the root could not be made
+  // private, and the folder's mount propagates) is undone at once: while it
+  // is still shared its unmount reaches every copy.
+  std::string made(const fs::path& at) {
+    if (const int error = enterPrivateMounts().rootError; error != 0 && mountIsShared(at)) {
+      umount2(at.c_str(), MNT_DETACH);
+      return failedCall("mount(MS_PRIVATE /)", error) + ", and the folder's mount is shared";
+    }
+    points_.push_back(at);
+    return "";
+  }
   std::vector<fs::path> points_;
 };
-
-// The eight files of a game folder, in the order the programs touch them.
-struct GameFile {
-  const char* name;
-  std::size_t recordSize;  // 0 for the text files
-};
-inline constexpr std::array<GameFile, 8> kGameFiles = {{
-    {"GLOB.DAT", 82},
-    {"PLAYER.DAT", 590},
-    {"COUNTRY.DAT", 95},
-    {"MESSAGE.DAT", 653},
-    {"MAPDATA.DAT", 0},
-    {"MAP.DAT", 48},
-    {"GEN.DAT", 116},
-    {"NEWS.DAT", 0},
-}};
 
 // A small map source: digits, a blank, a short line, the end-of-data byte.
 inline constexpr std::string_view kMapSource = "1234567890\r\n 8 8\r\n\r\n555\x1a";
@@ -136,10 +224,6 @@ inline void seedOlderGame(const GameFolder& game, const char* except = nullptr) 
   }
 }
 
-// The answers a script gives dukedit: each bracketed suggestion.
-inline const std::string kEditorAnswers =
-    "30\n1000\n1\n40\n1000\n3\n1\n3\n1\n1\n3\n100\n25\n10\n1000\n";
-
 // A file's state after a run, one letter each in a row's table:
 //   c complete (the bytes of a clean run; NEWS.DAT its four lines)
 //   0 empty    p partial: the row's count of whole records, and less than one
@@ -154,17 +238,6 @@ enum class FileState : char {
   absent = '-',
   fixture = 'x',
 };
-
-// The files of one clean run of a program, to compare with.
-using GameBytes = std::map<std::string, Bytes>;
-
-inline GameBytes readGame(const GameFolder& game) {
-  GameBytes bytes;
-  for (const GameFile& file : kGameFiles) {
-    if (fs::is_regular_file(game / file.name)) bytes[file.name] = game.get(file.name);
-  }
-  return bytes;
-}
 
 inline bool isNewsLog(const Bytes& news) {
   const std::string text(news.begin(), news.end());
@@ -220,18 +293,6 @@ inline std::string checkFileState(const GameFolder& game, const GameFile& file, 
     }
   }
   return "bad state";
-}
-
-// Runs a program in a fresh folder with only the map source: its files as a
-// clean run leaves them.
-inline GameBytes cleanRun(const std::string& program, const std::optional<std::string>& input) {
-  GameFolder game;
-  game.put("MAPDATA.DAT", std::string(kMapSource));
-  RunOptions options;
-  options.input = input;
-  const RunResult run = runHeadless(program, game.path(), options);
-  if (run.exitCode != 0) throw std::runtime_error("a clean run of " + program + " failed");
-  return readGame(game);
 }
 
 }  // namespace duke::testing

@@ -1,0 +1,53 @@
+// The regions of a map: the cells of each country's number, as a map source
+// or MAP.DAT gives them. Whether each is one 4-connected piece that holds the
+// country's cell, how large it is, and how long the borders between them are.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "files/country_record.hpp"
+#include "files/map_cell.hpp"
+
+namespace duke {
+
+inline constexpr int kMapCells = kMapColumns * kMapRows;
+
+// The region (country number 1 to 10) of each cell, row by row; 0 where
+// a cell has none (past the end of a short map file).
+using RegionGrid = std::array<std::uint8_t, kMapCells>;
+
+// The index of cell (column, row) in a RegionGrid, both counted from 1.
+[[nodiscard]] constexpr int cellIndex(int column, int row) {
+  return kMapColumns * (row - 1) + (column - 1);
+}
+
+struct Region {
+  int cells = 0;
+  int pieces = 0;  // 4-connected pieces; 0 for a region with no cells
+  bool holdsCountryCell = false;
+  // The first cell, row by row, of a piece without the country's cell; -1
+  // when there is none.
+  int detachedCell = -1;
+
+  [[nodiscard]] bool sound() const { return pieces == 1 && holdsCountryCell; }
+};
+
+struct RegionReport {
+  std::array<Region, kCountryCount> regions{};  // country n at index n - 1
+  int smallest = 0;
+  int largest = 0;
+
+  [[nodiscard]] const Region& of(int country) const {
+    return regions.at(static_cast<std::size_t>(country - 1));
+  }
+  [[nodiscard]] bool allSound() const;
+};
+
+// The country cells come from the countries' positions.
+[[nodiscard]] RegionReport analyseRegions(const RegionGrid& grid, const CountryTable& countries);
+
+// The number of 4-adjacent cell pairs that lie in different regions.
+[[nodiscard]] int borderLength(const RegionGrid& grid);
+
+}  // namespace duke

@@ -1,0 +1,137 @@
+// The generator in-process: its numbers and two maps against known values,
+// and every promise of a map over 10,000 seeds, in blocks that run side by
+// side.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "map/map_properties.hpp"
+#include "map_generator.hpp"
+#include "random.hpp"
+#include "support/game_folder.hpp"
+
+namespace duke::testing {
+namespace {
+
+using mapgen::generateMap;
+using mapgen::mapSourceText;
+
+// From a separate implementation of splitmix64 and xoshiro256**.
+TEST(MapRandom, GivesTheKnownNumbersAndShuffle) {
+  mapgen::Random random(0);
+  EXPECT_EQ(random.next(), 0x99ec5f36cb75f2b4ULL);
+  EXPECT_EQ(random.next(), 0xbf6e1f784956452aULL);
+  EXPECT_EQ(random.next(), 0x1a5f849d4933e6e0ULL);
+
+  mapgen::Random seeded(42);
+  std::array<int, 10> items = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  seeded.shuffle(items);
+  EXPECT_EQ(items, (std::array<int, 10>{7, 3, 8, 9, 5, 6, 4, 1, 0, 2}));
+}
+
+TEST(MapRandom, BoundedDrawsStayInRange) {
+  mapgen::Random random(7);
+  std::set<std::int64_t> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const std::int64_t v = random.between(-3, 3);
+    ASSERT_GE(v, -3);
+    ASSERT_LE(v, 3);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 7u);
+  EXPECT_LT(random.below(UINT64_MAX), UINT64_MAX);
+}
+
+// The nearest-country map the bound is measured against: its border length
+// here (137 cell sides) from the test's own drawing of it.
+TEST(MapBorders, TheBoundIsThirteenTenthsOfTheNearestCountryMap) {
+  EXPECT_EQ(borderOf(nearestCountryOwners()), 137);
+  EXPECT_EQ(mapgen::borderLimit(), 137 * 13 / 10);
+}
+
+std::string joined(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+// The same bytes on every compiler and machine; a change here changes the
+// map of every seed and needs a new major version.
+TEST(MapGolden, TwoSeedsGiveTheirKnownMaps) {
+  EXPECT_EQ(mapSourceText(generateMap(1).regions),
+            joined({"99999999911111111122222222222222223333333333",
+                    "99999999991111111122222222222222333333333333",
+                    "99999999999111111122222222222223333333333333",
+                    "99999999999111111122222222222223333333333333",
+                    "99999999999111111122220000000233444433333333",
+                    "88899999999111111111000000000054444444444333",
+                    "88888888889111111111000000666555544444444434",
+                    "88888888888881111110000000666555554444444444",
+                    "88888888888888800000000000666555555544444444",
+                    "88888888887777700000000000666655555555444444",
+                    "88888887777777777600000000066665555555544444",
+                    "88887777777777777666666666666665555555554444",
+                    "77777777777777777666666666666665555555555444",
+                    "77777777777777777666666666666666555555555544"}));
+  EXPECT_EQ(mapSourceText(generateMap(UINT64_MAX).regions),
+            joined({"99999999111111111111122222222222233333333333",
+                    "99999999991111111111122222222222333333333333",
+                    "99999999991111111111122222222222233333333333",
+                    "99999999991111111111222222222222233333333333",
+                    "99999999991111111100000022222222243333333333",
+                    "99999999991111111000000000002222244444333333",
+                    "88888899988810000000000000000005444444444444",
+                    "88888888888880000000000000000055554444444444",
+                    "88888888888877700000000006666555555544444444",
+                    "88888888888777777766666666666555555555444444",
+                    "88888888877777777766666666666555555555444444",
+                    "88888888777777777666666666666555555555544444",
+                    "77777777777777777666666666666555555555544444",
+                    "77777777777777777666666666666555555555554444"}));
+}
+
+// The kit's bundled map is the map of seed 1, as its manual says.
+TEST(MapGolden, TheBundledMapIsTheMapOfSeedOne) {
+  const Bytes bundled = readBytes(BUNDLED_MAP_PATH);
+  EXPECT_EQ(std::string(bundled.begin(), bundled.end()), mapSourceText(generateMap(1).regions));
+}
+
+// The map a seed falls back to when every try misses: it must keep the
+// promises itself.
+TEST(MapProperties, TheFallbackMapKeepsEveryPromise) {
+  const mapgen::GeneratedMap map = mapgen::fallbackMap();
+  EXPECT_EQ(mapProblems(mapSourceText(map.regions)), std::vector<std::string>{});
+  EXPECT_TRUE(mapgen::meetsPromises(map.regions));
+}
+
+constexpr int kBlocks = 20;
+constexpr std::uint64_t kSeedsPerBlock = 500;
+
+class MapSeeds : public ::testing::TestWithParam<int> {};
+
+// Seeds 0 to 9,999, and in each block 25 more spread over the whole range;
+// the maps of a block all differ.
+TEST_P(MapSeeds, EveryMapKeepsEveryPromise) {
+  const auto block = static_cast<std::uint64_t>(GetParam());
+  std::vector<std::uint64_t> seeds;
+  for (std::uint64_t i = 0; i < kSeedsPerBlock; ++i) seeds.push_back(block * kSeedsPerBlock + i);
+  std::uint64_t spread = block;
+  for (int i = 0; i < 25; ++i) seeds.push_back(mapgen::splitMix(spread));
+  std::set<std::string> maps;
+  for (const std::uint64_t seed : seeds) {
+    const mapgen::GeneratedMap map = generateMap(seed);
+    const std::string text = mapSourceText(map.regions);
+    const std::vector<std::string> problems = mapProblems(text);
+    ASSERT_TRUE(problems.empty()) << "seed " << seed << ": " << problems.front() << "\n" << text;
+    maps.insert(text);
+  }
+  EXPECT_EQ(maps.size(), seeds.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, MapSeeds, ::testing::Range(0, kBlocks));
+
+}  // namespace
+}  // namespace duke::testing

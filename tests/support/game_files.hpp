@@ -1,0 +1,150 @@
+// The game files: their names and record sizes, a folder's files read at
+// once, and what a complete run must leave in each (the oracle bytes of
+// expected_game_bytes.hpp, today's news banner).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/expected_game_bytes.hpp"
+#include "support/game_folder.hpp"
+#include "support/screens.hpp"
+
+namespace duke::testing {
+
+// The eight files of a game folder, in the order the programs touch them.
+struct GameFile {
+  const char* name;
+  std::size_t recordSize;  // 0 for the text files
+};
+inline constexpr std::array<GameFile, 8> kGameFiles = {{
+    {"GLOB.DAT", 82},
+    {"PLAYER.DAT", 590},
+    {"COUNTRY.DAT", 95},
+    {"MESSAGE.DAT", 653},
+    {"MAPDATA.DAT", 0},
+    {"MAP.DAT", 48},
+    {"GEN.DAT", 116},
+    {"NEWS.DAT", 0},
+}};
+inline constexpr const char* kMapSourceName = "MAPDATA.DAT";  // read, never written
+
+// The seven files a run writes, in its order: all but the map source.
+inline std::vector<std::string> writtenFileNames() {
+  std::vector<std::string> names;
+  for (const GameFile& file : kGameFiles) {
+    if (file.name != std::string_view(kMapSourceName)) names.emplace_back(file.name);
+  }
+  return names;
+}
+
+// The regular files among them in a folder, by name.
+using GameBytes = std::map<std::string, Bytes>;
+
+inline GameBytes readGame(const GameFolder& game) {
+  GameBytes bytes;
+  for (const GameFile& file : kGameFiles) {
+    if (fs::is_regular_file(game / file.name)) bytes[file.name] = game.get(file.name);
+  }
+  return bytes;
+}
+
+inline std::string bundledMap() {
+  const Bytes b = readBytes(BUNDLED_MAP_PATH);
+  return {b.begin(), b.end()};
+}
+
+struct Day {
+  int year, month, day;
+  bool operator==(const Day&) const = default;
+};
+
+inline Day today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// A complete file of a run over this map source; NEWS.DAT of the given day.
+inline Bytes completeFile(const std::string& name, std::string_view mapSource, Day day) {
+  if (name == "GLOB.DAT") return expected::defaultSettings();
+  if (name == "PLAYER.DAT") return {};
+  if (name == "COUNTRY.DAT") return expected::countryFile();
+  if (name == "MESSAGE.DAT") return expected::messageFile();
+  if (name == "MAP.DAT") return expected::mapFile(mapSource);
+  if (name == "GEN.DAT") return expected::generalFile();
+  if (name == "NEWS.DAT") {
+    const std::string log = expected::newsFile(day.year, day.month, day.day);
+    return {log.begin(), log.end()};
+  }
+  ADD_FAILURE() << "no such game file " << name;
+  return {};
+}
+
+// Checks one file of a complete run; the run took place between the two
+// days (the same day but across midnight).
+inline void expectComplete(const GameFolder& folder, const std::string& name,
+                           std::string_view mapSource, Day before, Day after) {
+  ASSERT_TRUE(folder.has(name)) << name;
+  const Bytes got = folder.get(name);
+  if (name == "NEWS.DAT" && got == completeFile(name, mapSource, after)) return;
+  EXPECT_EQ(got, completeFile(name, mapSource, before)) << name;
+}
+
+// GLOB.DAT of the editor with the recommended answers.
+inline Bytes recommendedSettingsBytes() {
+  Bytes bytes = expected::defaultSettings();
+  bytes[0] = 0x1E;  // the prompt recommends 30 players, the default is 50
+  return bytes;
+}
+
+// Runs a program in a fresh folder holding the map source given (the
+// bundled map when none): its files as a clean run leaves them.
+inline GameBytes cleanRun(const std::string& program, const std::optional<std::string>& input,
+                          std::optional<std::string_view> mapSource = std::nullopt) {
+  GameFolder game;
+  if (mapSource) {
+    game.put(kMapSourceName, *mapSource);
+  } else {
+    game.putBundledMap();
+  }
+  RunOptions options;
+  options.input = input;
+  const RunResult run = runHeadless(program, game.path(), options);
+  if (run.exitCode != 0) throw std::runtime_error("a clean run of " + program + " failed");
+  return readGame(game);
+}
+
+// The editor's files equal dukeinit's, apart from GLOB.DAT, which the
+// caller checks, and NEWS.DAT when the day changed between the runs.
+inline void expectSameWorld(const GameBytes& edited, const GameBytes& reference, bool sameDay) {
+  for (const std::string& name : writtenFileNames()) {
+    if (name == "GLOB.DAT" || (name == "NEWS.DAT" && !sameDay)) continue;
+    ASSERT_EQ(edited.count(name), 1u) << name;
+    EXPECT_EQ(edited.at(name), reference.at(name)) << name;
+  }
+}
+
+// A stopped dukedit run: GLOB.DAT emptied, every other file as it was.
+inline void expectOnlyGlobEmptied(const GameFolder& game, const GameBytes& before) {
+  const GameBytes after = readGame(game);
+  ASSERT_EQ(after.count("GLOB.DAT"), 1u);
+  EXPECT_EQ(after.at("GLOB.DAT").size(), 0u);
+  for (const std::string& name : writtenFileNames()) {
+    if (name != "GLOB.DAT") {
+      EXPECT_EQ(after.at(name), before.at(name)) << name;
+    }
+  }
+}
+
+}  // namespace duke::testing
