@@ -1,4 +1,5 @@
-# Sourced by scripts/new-game, scripts/test and scripts/fuzz: what each needs
+# Sourced by scripts/new-game, scripts/test, scripts/fuzz and
+# scripts/windows-check: what each needs
 # from Debian, and the one way it is installed. Run as root, the missing
 # packages are installed with apt-get; run as another user, the script prints
 # the line to run as root and exits 1.
@@ -7,6 +8,9 @@
 #   duke_need_tests     the build, and GoogleTest, pkg-config, libvterm and
 #                       e2fsprogs (chattr) for the tests
 #   duke_need_fuzz      the build, and clang with its fuzzer run-time
+#   duke_need_windows   the build, and the MinGW-w64 compiler (posix threads),
+#                       GoogleTest's source, Wine, tmux and python3 for the
+#                       Windows build and its checks
 #   duke_install_missing NAME   installs what the calls above found missing;
 #                       NAME is the script's name for its messages
 
@@ -46,6 +50,16 @@ duke_need_fuzz() {
     [ ! -f "$(clang --print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-x86_64.a" ]; then
     duke_need_package libclang-rt-14-dev
   fi
+}
+
+duke_need_windows() {
+  duke_need_build
+  duke_need_command x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+  if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then duke_need_package googletest; fi
+  duke_need_command wine wine
+  if [ ! -x /usr/lib/wine/wine64 ]; then duke_need_package wine64; fi
+  duke_need_command tmux tmux
+  duke_need_command python3 python3
 }
 
 duke_install_missing() {  # script-name
