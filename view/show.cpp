@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "files/screen/cp437.hpp"
+#include "files/text_file.hpp"
 #include "map_view.hpp"
 #include "region_report.hpp"
 #include "text_out.hpp"
@@ -196,7 +197,7 @@ std::string showNews(const std::string& shownName, std::string json, const Bytes
                      const ShowOptions& options) {
   std::vector<std::string> lines(1);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == 0x0D && i + 1 < bytes.size() && bytes[i + 1] == 0x0A) {
+    if (bytes[i] == kCarriageReturn && i + 1 < bytes.size() && bytes[i + 1] == kLineFeed) {
       lines.emplace_back();
       ++i;
     } else {
