@@ -1,5 +1,7 @@
 #include "show.hpp"
 
+#include <array>
+#include <numeric>
 #include <utility>
 #include <variant>
 
@@ -173,17 +175,18 @@ void appendJsonArray(std::string& json, const Items& items, Append append) {
 void appendRegionsJson(std::string& json, const MapGrid& grid) {
   const CountryTable countries = builtInCountries();
   const RegionReport report = regionsOf(grid, countries);
-  json += ",\n  \"regions\": [";
-  for (int n = 1; n <= kCountryCount; ++n) {
+  std::array<int, kCountryCount> numbers{};
+  std::iota(numbers.begin(), numbers.end(), 1);
+  json += ",\n  \"regions\": ";
+  appendJsonArray(json, numbers, [&](std::string& out, int n) {
     const Region& region = report.of(n);
-    json += n == 1 ? "\n    " : ",\n    ";
-    json += "{\"country\": " + std::to_string(n) + ", \"name\": ";
-    appendJsonString(json, trimmedName(countries[n]));
-    json += ", \"cells\": " + std::to_string(region.cells) +
-            ", \"pieces\": " + std::to_string(region.pieces) + ", \"holdsCountryCell\": ";
-    json += region.holdsCountryCell ? "true}" : "false}";
-  }
-  json += "\n  ],\n  \"smallestRegion\": " + std::to_string(report.smallest) +
+    out += "{\"country\": " + std::to_string(n) + ", \"name\": ";
+    appendJsonString(out, trimmedName(countries[n]));
+    out += ", \"cells\": " + std::to_string(region.cells) +
+           ", \"pieces\": " + std::to_string(region.pieces) + ", \"holdsCountryCell\": ";
+    out += region.holdsCountryCell ? "true}" : "false}";
+  });
+  json += ",\n  \"smallestRegion\": " + std::to_string(report.smallest) +
           ",\n  \"largestRegion\": " + std::to_string(report.largest);
 }
 
