@@ -33,6 +33,7 @@
 #include <thread>
 #include <utility>
 
+#include "support/fault_fixtures.hpp"
 #include "support/game_folder.hpp"
 #include "support/proc.hpp"
 #include "support/pty_screen.hpp"
@@ -41,7 +42,6 @@
 namespace duke::testing {
 namespace {
 
-enum class Program { dukeinit, dukedit };
 enum class Operation { create, write, read, close };
 
 struct WaitCase {
@@ -63,22 +63,22 @@ constexpr const char* kLastAnswer =
 // clang-format off
 const WaitCase kCases[] = {
   // dukeinit's three screen writes come before PLAYER.DAT, NEWS.DAT and NEWS.DAT's close.
-  {"InitGlobCreate",    Program::dukeinit, "GLOB.DAT",    Operation::create, false, kOldScreen, {2, 1}},
-  {"InitGlobWrite",     Program::dukeinit, "GLOB.DAT",    Operation::write,  false, kOldScreen, {2, 1}},
-  {"InitGlobClose",     Program::dukeinit, "GLOB.DAT",    Operation::close,  false, kOldScreen, {2, 1}},
-  {"InitPlayerCreate",  Program::dukeinit, "PLAYER.DAT",  Operation::create, false, kHoldLine,  {9, 1}},
-  {"InitCountryWrite",  Program::dukeinit, "COUNTRY.DAT", Operation::write,  false, kHoldLine,  {9, 1}},
-  {"InitMapSourceRead", Program::dukeinit, "MAPDATA.DAT", Operation::read,   false, kHoldLine,  {9, 1}},
-  {"InitNewsCreate",    Program::dukeinit, "NEWS.DAT",    Operation::create, false, kHoldLine,  {11, 1}},
-  {"InitNewsWrite",     Program::dukeinit, "NEWS.DAT",    Operation::write,  false, kHoldLine,  {11, 1}},
-  {"InitNewsClose",     Program::dukeinit, "NEWS.DAT",    Operation::close,  false, kDoneLine,  {15, 1}},
+  {"InitGlobCreate",    Program::init, "GLOB.DAT",    Operation::create, false, kOldScreen, {2, 1}},
+  {"InitGlobWrite",     Program::init, "GLOB.DAT",    Operation::write,  false, kOldScreen, {2, 1}},
+  {"InitGlobClose",     Program::init, "GLOB.DAT",    Operation::close,  false, kOldScreen, {2, 1}},
+  {"InitPlayerCreate",  Program::init, "PLAYER.DAT",  Operation::create, false, kHoldLine,  {9, 1}},
+  {"InitCountryWrite",  Program::init, "COUNTRY.DAT", Operation::write,  false, kHoldLine,  {9, 1}},
+  {"InitMapSourceRead", Program::init, "MAPDATA.DAT", Operation::read,   false, kHoldLine,  {9, 1}},
+  {"InitNewsCreate",    Program::init, "NEWS.DAT",    Operation::create, false, kHoldLine,  {11, 1}},
+  {"InitNewsWrite",     Program::init, "NEWS.DAT",    Operation::write,  false, kHoldLine,  {11, 1}},
+  {"InitNewsClose",     Program::init, "NEWS.DAT",    Operation::close,  false, kDoneLine,  {15, 1}},
   // dukedit clears the screen before GLOB.DAT is created and writes it after the last Enter.
-  {"EditGlobCreate",    Program::dukedit,  "GLOB.DAT",    Operation::create, false, "",         {1, 1}},
-  {"EditGlobWrite",     Program::dukedit,  "GLOB.DAT",    Operation::write,  true,  kLastAnswer, {23, 1}},
-  {"EditGlobClose",     Program::dukedit,  "GLOB.DAT",    Operation::close,  true,  kLastAnswer, {23, 1}},
-  {"EditPlayerCreate",  Program::dukedit,  "PLAYER.DAT",  Operation::create, true,  kHoldLine,  {25, 1}},
-  {"EditMapSourceRead", Program::dukedit,  "MAPDATA.DAT", Operation::read,   true,  kHoldLine,  {25, 1}},
-  {"EditNewsClose",     Program::dukedit,  "NEWS.DAT",    Operation::close,  true,  kDoneLine,  {25, 1}},
+  {"EditGlobCreate",    Program::edit, "GLOB.DAT",    Operation::create, false, "",         {1, 1}},
+  {"EditGlobWrite",     Program::edit, "GLOB.DAT",    Operation::write,  true,  kLastAnswer, {23, 1}},
+  {"EditGlobClose",     Program::edit, "GLOB.DAT",    Operation::close,  true,  kLastAnswer, {23, 1}},
+  {"EditPlayerCreate",  Program::edit, "PLAYER.DAT",  Operation::create, true,  kHoldLine,  {25, 1}},
+  {"EditMapSourceRead", Program::edit, "MAPDATA.DAT", Operation::read,   true,  kHoldLine,  {25, 1}},
+  {"EditNewsClose",     Program::edit, "NEWS.DAT",    Operation::close,  true,  kDoneLine,  {25, 1}},
 };
 // clang-format on
 
@@ -259,7 +259,7 @@ TEST_P(WaitingFileScreen, ShowsEverythingWrittenBefore) {
     if (!holder.failure().empty()) GTEST_SKIP() << holder.failure();
     screen.before_exec = [&holder] { holder.installInChild(); };
   }
-  const std::string program = c.program == Program::dukeinit ? DUKEINIT_PATH : DUKEDIT_PATH;
+  const std::string program = pathOf(c.program);
   const std::string shell = std::string("printf '") + kOldScreen + "\\r\\n' >/dev/tty; exec \"$0\"";
   screen.Spawn({"/bin/sh", "-c", shell, program}, game.path().c_str());
   // The program's closes wait for an answer from the start, so they are
