@@ -24,8 +24,7 @@ using duke::testing::asBytes;
 using duke::testing::Bytes;
 using duke::testing::GameFolder;
 using duke::testing::hexBytes;
-
-Bytes textBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using duke::testing::textBytes;
 
 Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
