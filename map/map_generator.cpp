@@ -55,12 +55,7 @@ const std::array<Site, kCountryCount>& countrySites() {
 }
 
 const CountryTable& countryTable() {
-  static const CountryTable kTable = [] {
-    CountryTable table;
-    for (int n = 1; n <= kCountryCount; ++n)
-      table[n] = makeCountryRecord(static_cast<std::int16_t>(n));
-    return table;
-  }();
+  static const CountryTable kTable = makeCountryTable();
   return kTable;
 }
 

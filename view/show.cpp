@@ -173,7 +173,7 @@ void appendJsonArray(std::string& json, const Items& items, Append append) {
 // Each country's region: its cells, its pieces, whether it holds the
 // country's cell; then the smallest and largest region.
 void appendRegionsJson(std::string& json, const MapGrid& grid) {
-  const CountryTable countries = builtInCountries();
+  const CountryTable countries = makeCountryTable();
   const RegionReport report = regionsOf(grid, countries);
   std::array<int, kCountryCount> numbers{};
   std::iota(numbers.begin(), numbers.end(), 1);
@@ -230,7 +230,7 @@ std::string showMapSource(const std::string& shownName, std::string json, const 
   if (options.json) {
     json += ",\n  \"rows\": ";
     appendJsonArray(json, rows, appendJsonString);
-    appendRegionsJson(json, gridFromSource(rows, builtInCountries()));
+    appendRegionsJson(json, gridFromSource(rows, makeCountryTable()));
     return json + "\n}\n";
   }
   std::string out = shownName + ": map source, its 14 rows as the programs read them\n\n";
