@@ -24,8 +24,7 @@ Bytes buildMapFrom(std::string_view source) {
   folder.put("MAPDATA.DAT", source);
   const fs::path before = fs::current_path();
   fs::current_path(folder.path());
-  duke::CountryTable countries;
-  for (std::int16_t n = 1; n <= 10; ++n) countries[n] = duke::makeCountryRecord(n);
+  const duke::CountryTable countries = duke::makeCountryTable();
   duke::buildMap(countries);
   fs::current_path(before);
   EXPECT_EQ(folder.get("MAPDATA.DAT"), Bytes(source.begin(), source.end()))
