@@ -1,5 +1,6 @@
-// Real file faults and the state of a game folder after a run, for the
-// fault matrix and the exit paths.
+// Real file faults, the two programs and the files of their clean runs,
+// and the state of a game folder after a run: for the fault matrix, the
+// exit paths and the waiting-file test.
 //
 // Fixtures, as root: permission bits stop nobody, so a read-only file needs
 // the child's DAC capabilities dropped; chattr +i; mounts in a private mount
