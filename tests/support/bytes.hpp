@@ -58,8 +58,9 @@ inline std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-// The lines, each followed by end.
-inline std::string joinLines(const std::vector<std::string>& lines, const std::string& end) {
+// The lines, each followed by end (the game files' CR LF unless told).
+inline std::string joinLines(const std::vector<std::string>& lines,
+                             const std::string& end = "\r\n") {
   std::string out;
   for (const std::string& line : lines) out += line + end;
   return out;
