@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +47,15 @@ class GameFolder {
   [[nodiscard]] Bytes get(const std::string& name) const { return readBytes(path_ / name); }
   [[nodiscard]] bool has(const std::string& name) const { return fs::exists(path_ / name); }
   void putBundledMap() const { fs::copy_file(BUNDLED_MAP_PATH, path_ / "MAPDATA.DAT"); }
+  // The names of everything in the folder, sorted.
+  [[nodiscard]] std::vector<std::string> names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
  private:
   fs::path path_;
