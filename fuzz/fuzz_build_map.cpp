@@ -67,12 +67,8 @@ void checkCell(const std::uint8_t* cell, int column, int row) {
   }
 }
 
-duke::CountryTable& countries() {
-  static duke::CountryTable table = [] {
-    duke::CountryTable t;
-    for (std::int16_t n = 1; n <= duke::kCountryCount; ++n) t[n] = duke::makeCountryRecord(n);
-    return t;
-  }();
+const duke::CountryTable& countries() {
+  static const duke::CountryTable table = duke::makeCountryTable();
   return table;
 }
 

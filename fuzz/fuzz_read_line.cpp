@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr std::uint8_t kCarriageReturn = 0x0D;
-constexpr std::uint8_t kLineFeed = 0x0A;
-constexpr std::uint8_t kEndOfData = 0x1A;
+using duke::kCarriageReturn;
+using duke::kEndOfData;
+using duke::kLineFeed;
 
 // Takes characters up to a CR, a 0x1A, the end or the capacity; then skips to
 // just past the next CR (and one LF after it), never past a 0x1A.

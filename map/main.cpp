@@ -85,7 +85,7 @@ int writeToStandardOutput(const std::string& text) {
 fs::path temporaryBeside(const fs::path& file) {
   const fs::path folder = file.parent_path();
   for (unsigned n = 0;; ++n) {
-    const fs::path candidate =
+    fs::path candidate =
         folder / ("." + file.filename().string() + ".dukemap-" + std::to_string(n));
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;

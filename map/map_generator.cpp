@@ -26,6 +26,8 @@ constexpr int kLatticeColumns = 8;  // cells between lattice points
 constexpr int kLatticeRows = 4;
 constexpr int kLatticeWidth = (kMapColumns + 2 * kLatticeColumns - 2) / kLatticeColumns + 1;
 constexpr int kLatticeHeight = (kMapRows + 2 * kLatticeRows - 2) / kLatticeRows + 1;
+constexpr std::size_t kLatticePoints = std::size_t{kLatticeWidth} * kLatticeHeight;
+constexpr std::int64_t kLatticeCellArea = std::int64_t{kLatticeColumns} * kLatticeRows;
 
 constexpr int kTries = 4;                                // then the fallback map
 constexpr std::int64_t kWarp[kTries] = {48, 32, 16, 8};  // largest shift, in sixteenths
@@ -55,12 +57,7 @@ const std::array<Site, kCountryCount>& countrySites() {
 }
 
 const CountryTable& countryTable() {
-  static const CountryTable kTable = [] {
-    CountryTable table;
-    for (int n = 1; n <= kCountryCount; ++n)
-      table[n] = makeCountryRecord(static_cast<std::int16_t>(n));
-    return table;
-  }();
+  static const CountryTable kTable = makeCountryTable();
   return kTable;
 }
 
@@ -87,7 +84,7 @@ std::uint8_t at(const RegionGrid& grid, int cell) {
 class Costs {
  public:
   Costs(Random& random, std::int64_t warp) {
-    std::array<std::array<std::int64_t, 2>, kLatticeWidth * kLatticeHeight> lattice{};
+    std::array<std::array<std::int64_t, 2>, kLatticePoints> lattice{};
     for (auto& point : lattice) {
       for (std::int64_t& shift : point) shift = warp > 0 ? random.between(-warp, warp) : 0;
     }
@@ -102,13 +99,14 @@ class Costs {
       std::array<std::int64_t, 2> moved{};
       for (std::size_t axis = 0; axis < 2; ++axis) {
         auto point = [&](int px, int py) {
-          return lattice.at(static_cast<std::size_t>(py * kLatticeWidth + px)).at(axis);
+          const int index = py * kLatticeWidth + px;
+          return lattice.at(static_cast<std::size_t>(index)).at(axis);
         };
         const std::int64_t blend = point(gx, gy) * (kLatticeColumns - fx) * (kLatticeRows - fy) +
                                    point(gx + 1, gy) * fx * (kLatticeRows - fy) +
                                    point(gx, gy + 1) * (kLatticeColumns - fx) * fy +
                                    point(gx + 1, gy + 1) * fx * fy;
-        moved.at(axis) = blend / (kLatticeColumns * kLatticeRows);
+        moved.at(axis) = blend / kLatticeCellArea;
       }
       const std::int64_t px = (cell % kMapColumns) * kScale + moved[0];
       const std::int64_t py = (cell / kMapColumns) * kScale + moved[1];
@@ -116,7 +114,8 @@ class Costs {
         const Site& s = countrySites().at(static_cast<std::size_t>(n));
         const std::int64_t dx = px - s.column * kScale;
         const std::int64_t dy = kRowWeight * (py - s.row * kScale);
-        cost_.at(static_cast<std::size_t>(cell * kCountryCount + n)) = dx * dx + dy * dy;
+        const int index = cell * kCountryCount + n;
+        cost_.at(static_cast<std::size_t>(index)) = dx * dx + dy * dy;
       }
     }
   }

@@ -81,13 +81,6 @@ bool looksLikeMapFile(const Bytes& bytes) {
   return true;
 }
 
-CountryTable builtInCountries() {
-  CountryTable table;
-  for (int n = 1; n <= kCountryCount; ++n)
-    table[n] = makeCountryRecord(static_cast<std::int16_t>(n));
-  return table;
-}
-
 int mapValueOf(std::string_view character) {
   return makeMapCell(1, 1, character.substr(0, 1), CountryTable{}).mapValue;
 }

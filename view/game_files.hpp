@@ -65,10 +65,6 @@ struct GameFile {
 // its digits are far above the length bytes' 0 and 1.
 [[nodiscard]] bool looksLikeMapFile(const Bytes& bytes);
 
-// The ten countries as the programs write them, for the names and positions
-// of a folder without a readable COUNTRY.DAT.
-[[nodiscard]] CountryTable builtInCountries();
-
 // The map value a character (or none) gives a cell, 1 to 10.
 [[nodiscard]] int mapValueOf(std::string_view character);
 // The display code the programs give a map value.

@@ -87,7 +87,7 @@ CountryTable countriesBeside(const std::string& mapPath) {
   std::string error;
   const std::string path = (std::filesystem::path(folderOf(mapPath)) / kCountryFileName).string();
   if (!readWholeFile(path, bytes, error) || bytes.size() != CountryRecord::kSize * kCountryCount) {
-    return builtInCountries();
+    return makeCountryTable();
   }
   return countriesOf(bytes);
 }
@@ -117,7 +117,7 @@ int runMap(const std::optional<std::string>& argument, const std::string& colour
   }
   MapRows rows;
   if (!readMapSourceRows(path, rows, error)) return fileError(path, error);
-  const CountryTable countries = builtInCountries();
+  const CountryTable countries = makeCountryTable();
   std::cout << drawMap(path + ": map source, as the programs build MAP.DAT from it",
                        gridFromSource(rows, countries), countries, options);
   return kFine;

@@ -262,7 +262,7 @@ class MapSourceCheck {
   std::string name_;
   std::vector<SourceLine> lines_;
   const MapRows& rows_;
-  CountryTable countries_ = builtInCountries();
+  CountryTable countries_ = makeCountryTable();
   std::vector<Finding> found_;
 };
 

@@ -1,9 +1,12 @@
 #include "show.hpp"
 
+#include <array>
+#include <numeric>
 #include <utility>
 #include <variant>
 
 #include "files/screen/cp437.hpp"
+#include "files/text_file.hpp"
 #include "map_view.hpp"
 #include "region_report.hpp"
 #include "text_out.hpp"
@@ -170,19 +173,20 @@ void appendJsonArray(std::string& json, const Items& items, Append append) {
 // Each country's region: its cells, its pieces, whether it holds the
 // country's cell; then the smallest and largest region.
 void appendRegionsJson(std::string& json, const MapGrid& grid) {
-  const CountryTable countries = builtInCountries();
+  const CountryTable countries = makeCountryTable();
   const RegionReport report = regionsOf(grid, countries);
-  json += ",\n  \"regions\": [";
-  for (int n = 1; n <= kCountryCount; ++n) {
+  std::array<int, kCountryCount> numbers{};
+  std::iota(numbers.begin(), numbers.end(), 1);
+  json += ",\n  \"regions\": ";
+  appendJsonArray(json, numbers, [&](std::string& out, int n) {
     const Region& region = report.of(n);
-    json += n == 1 ? "\n    " : ",\n    ";
-    json += "{\"country\": " + std::to_string(n) + ", \"name\": ";
-    appendJsonString(json, trimmedName(countries[n]));
-    json += ", \"cells\": " + std::to_string(region.cells) +
-            ", \"pieces\": " + std::to_string(region.pieces) + ", \"holdsCountryCell\": ";
-    json += region.holdsCountryCell ? "true}" : "false}";
-  }
-  json += "\n  ],\n  \"smallestRegion\": " + std::to_string(report.smallest) +
+    out += "{\"country\": " + std::to_string(n) + ", \"name\": ";
+    appendJsonString(out, trimmedName(countries[n]));
+    out += ", \"cells\": " + std::to_string(region.cells) +
+           ", \"pieces\": " + std::to_string(region.pieces) + ", \"holdsCountryCell\": ";
+    out += region.holdsCountryCell ? "true}" : "false}";
+  });
+  json += ",\n  \"smallestRegion\": " + std::to_string(report.smallest) +
           ",\n  \"largestRegion\": " + std::to_string(report.largest);
 }
 
@@ -196,7 +200,7 @@ std::string showNews(const std::string& shownName, std::string json, const Bytes
                      const ShowOptions& options) {
   std::vector<std::string> lines(1);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == 0x0D && i + 1 < bytes.size() && bytes[i + 1] == 0x0A) {
+    if (bytes[i] == kCarriageReturn && i + 1 < bytes.size() && bytes[i + 1] == kLineFeed) {
       lines.emplace_back();
       ++i;
     } else {
@@ -226,7 +230,7 @@ std::string showMapSource(const std::string& shownName, std::string json, const 
   if (options.json) {
     json += ",\n  \"rows\": ";
     appendJsonArray(json, rows, appendJsonString);
-    appendRegionsJson(json, gridFromSource(rows, builtInCountries()));
+    appendRegionsJson(json, gridFromSource(rows, makeCountryTable()));
     return json + "\n}\n";
   }
   std::string out = shownName + ": map source, its 14 rows as the programs read them\n\n";

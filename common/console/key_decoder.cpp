@@ -49,13 +49,11 @@ void KeyDecoder::escape(std::uint8_t byte, std::vector<int>& keys) {
     state_ = State::string;
   } else if (byte == kEsc) {
     state_ = State::escapeAgain;  // Esc twice, or Alt and a sequence
-  } else if (byte >= 0x20 && byte <= 0x7F) {
-    state_ = State::ground;  // Alt and a key: dropped
   } else if (byte < 0x20) {
     keys.push_back(kEsc);
     ground(byte, keys);
   } else {
-    state_ = State::ground;
+    state_ = State::ground;  // Alt and a key, or a byte above 0x7F: dropped
   }
 }
 

@@ -62,4 +62,12 @@ CountryRecord makeCountryRecord(std::int16_t number) {
   return r;
 }
 
+CountryTable makeCountryTable() {
+  CountryTable table;
+  for (std::int16_t number = 1; number <= kCountryCount; ++number) {
+    table[number] = makeCountryRecord(number);
+  }
+  return table;
+}
+
 }  // namespace duke

@@ -52,4 +52,7 @@ class CountryTable {
   std::array<CountryRecord, kCountryCount> records_{};
 };
 
+// The ten records of a new game, makeCountryRecord's for 1 to 10.
+[[nodiscard]] CountryTable makeCountryTable();
+
 }  // namespace duke

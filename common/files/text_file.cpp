@@ -6,12 +6,6 @@
 
 namespace duke {
 
-namespace {
-constexpr std::uint8_t kCarriageReturn = 0x0D;
-constexpr std::uint8_t kLineFeed = 0x0A;
-constexpr std::uint8_t kEndOfData = 0x1A;
-}  // namespace
-
 IoResult TextFile::create(const char* name) {
   mode_ = Mode::closed;
   used_ = 0;

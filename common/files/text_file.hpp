@@ -13,6 +13,11 @@
 
 namespace duke {
 
+// The bytes that end a line and the data of a text file.
+inline constexpr std::uint8_t kCarriageReturn = 0x0D;
+inline constexpr std::uint8_t kLineFeed = 0x0A;
+inline constexpr std::uint8_t kEndOfData = 0x1A;  // nothing after it is read
+
 class TextFile {
  public:
   static constexpr std::size_t kBufferSize = 128;

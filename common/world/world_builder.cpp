@@ -30,9 +30,8 @@ void buildWorld(Screen& screen, WorldBuildVariant variant) {
   check(countries.create(kCountryFileName, CountryRecord::kSize));
   RecordFile messages;
   check(messages.create(kMessageFileName, MessageRecord::kSize));
-  CountryTable countryTable;
-  for (std::int16_t number = 1; number <= kCountryCount; ++number) {
-    countryTable[number] = makeCountryRecord(number);
+  const CountryTable countryTable = makeCountryTable();
+  for (int number = 1; number <= kCountryCount; ++number) {
     check(countries.writeRecord(countryTable[number].toBytes()));
   }
   check(countries.close());

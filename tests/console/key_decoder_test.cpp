@@ -31,7 +31,7 @@ struct DecodeCase {
   std::vector<int> keys;
 };
 
-TEST(KeyDecoder, TerminalBytesBecomeTheKeysOfTheKeyTable) {
+TEST(KeyDecoder, TerminalBytesBecomeTheKeysOfTheLineInput) {
   const std::vector<DecodeCase> cases = {
       {"printable ASCII", {"a1 ~"}, {'a', '1', ' ', '~'}},
       {"DEL and BS are both Backspace", {"\x7f\x08"}, {0x08, 0x08}},

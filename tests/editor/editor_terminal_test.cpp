@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/fault_fixtures.hpp"
 #include "support/game_files.hpp"
 #include "support/game_folder.hpp"
 #include "support/proc.hpp"
@@ -136,7 +137,7 @@ TEST_F(EditorOnTerminal, OnTheBottomRowARejectedAnswerScrollsAndCtrlFRepeatsAnAn
   EXPECT_EQ(game.get("GLOB.DAT"), expected);
 }
 
-TEST_F(EditorOnTerminal, EveryKeyOfTheKeyTableArrivesAndEscapeSequencesDoNothing) {
+TEST_F(EditorOnTerminal, EveryLineInputKeyArrivesAndEscapeSequencesDoNothing) {
   spawn();
   ASSERT_TRUE(pty.WaitForKeyWait());
   const std::string p = prompt(1);
@@ -181,17 +182,12 @@ TEST_F(EditorOnTerminal, EveryKeyOfTheKeyTableArrivesAndEscapeSequencesDoNothing
   EXPECT_EQ(cursor(), std::make_pair(9, afterPrompt(2)));
 }
 
-// Files of an earlier game, which an interrupted run must leave alone.
-void seedOldGame(const GameFolder& game) {
-  for (const std::string& name : writtenFileNames()) game.put(name, "old " + name + "\r\n");
-}
-
 TEST_F(EditorOnTerminal, CtrlCAtAPromptStopsWithGlobDatEmptyAndTheTerminalAsFound) {
   for (const bool asByte : {false, true}) {
     SCOPED_TRACE(asByte ? "the byte 03 typed" : "SIGINT from the terminal");
     GameFolder folder;
     folder.putBundledMap();
-    seedOldGame(folder);
+    seedOlderGame(folder, kMapSourceName);  // an earlier game, to be left alone
     const GameBytes before = readGame(folder);
     PtyScreen terminal(25, 80);
     terminal.Spawn({DUKEDIT_PATH}, folder.path().c_str());

@@ -26,8 +26,6 @@ namespace {
 
 using namespace duke::testing;
 
-enum class Program { init, edit };
-
 // Where the program stands when the test ends it.
 enum class Moment {
   runsToItsEnd,
@@ -121,12 +119,6 @@ std::string screenText(const PtyScreen& terminal, int rows) {
   return text;
 }
 
-const GameBytes& completeFiles(Program program) {
-  static const GameBytes init = cleanRun(DUKEINIT_PATH, std::nullopt, kMapSource);
-  static const GameBytes edit = cleanRun(DUKEDIT_PATH, recommendedAnswers(), kMapSource);
-  return program == Program::init ? init : edit;
-}
-
 class ExitPath : public ::testing::TestWithParam<ExitRow> {};
 
 TEST_P(ExitPath, EndsWithItsCodeFilesAsTheyStandAndTheTerminalAsFound) {
@@ -158,7 +150,7 @@ TEST_P(ExitPath, EndsWithItsCodeFilesAsTheyStandAndTheTerminalAsFound) {
     }
   };
   const bool edit = row.program == Program::edit;
-  terminal.Spawn({edit ? DUKEDIT_PATH : DUKEINIT_PATH}, game.path().c_str());
+  terminal.Spawn({pathOf(row.program)}, game.path().c_str());
   if (edit && row.script == nullptr) {
     ASSERT_TRUE(terminal.WaitForKeyWait()) << "the first prompt never waited for a key";
     if (row.moment != Moment::atFirstPrompt) terminal.Send(typedAnswers());

@@ -23,8 +23,6 @@ namespace {
 
 using namespace duke::testing;
 
-enum class Program { init, edit };
-
 // The folder of one row: the game files and any mounts over it.
 struct RowFolder {
   RowFolder() = default;
@@ -233,15 +231,9 @@ const FaultRow kRows[] = {
 };
 // clang-format on
 
-const GameBytes& completeFiles(Program program) {
-  static const GameBytes init = cleanRun(DUKEINIT_PATH, std::nullopt, kMapSource);
-  static const GameBytes edit = cleanRun(DUKEDIT_PATH, recommendedAnswers(), kMapSource);
-  return program == Program::init ? init : edit;
-}
-
 // Runs a row's program in its prepared folder.
 RunResult runRow(const FaultRow& row, const GameFolder& game) {
-  const std::string program = row.program == Program::init ? DUKEINIT_PATH : DUKEDIT_PATH;
+  const std::string program = pathOf(row.program);
   RunResult run;
   if (row.onTerminal) {
     PtyScreen terminal(25, 80);

@@ -27,20 +27,21 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "support/fault_fixtures.hpp"
 #include "support/game_folder.hpp"
+#include "support/proc.hpp"
 #include "support/pty_screen.hpp"
+#include "support/screens.hpp"
 
 namespace duke::testing {
 namespace {
 
-enum class Program { dukeinit, dukedit };
 enum class Operation { create, write, read, close };
 
 struct WaitCase {
@@ -56,93 +57,50 @@ struct WaitCase {
 void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr const char* kOldScreen = "TEXT FROM BEFORE";
-constexpr const char* kHold = "Please hold.......Initializing Files.....";
-constexpr const char* kDone = "DUKEDOMSTRIFE GAME INITIALIZED";
 constexpr const char* kLastAnswer =
     "Starting Amount of Wheat for new players (0-5000) [1000] : 1000";
-constexpr const char* kAnswers = "30\r1000\r1\r40\r1000\r3\r1\r3\r1\r1\r3\r100\r25\r10\r1000\r";
 
 // clang-format off
 const WaitCase kCases[] = {
   // dukeinit's three screen writes come before PLAYER.DAT, NEWS.DAT and NEWS.DAT's close.
-  {"InitGlobCreate",    Program::dukeinit, "GLOB.DAT",    Operation::create, false, kOldScreen, {2, 1}},
-  {"InitGlobWrite",     Program::dukeinit, "GLOB.DAT",    Operation::write,  false, kOldScreen, {2, 1}},
-  {"InitGlobClose",     Program::dukeinit, "GLOB.DAT",    Operation::close,  false, kOldScreen, {2, 1}},
-  {"InitPlayerCreate",  Program::dukeinit, "PLAYER.DAT",  Operation::create, false, kHold,      {9, 1}},
-  {"InitCountryWrite",  Program::dukeinit, "COUNTRY.DAT", Operation::write,  false, kHold,      {9, 1}},
-  {"InitMapSourceRead", Program::dukeinit, "MAPDATA.DAT", Operation::read,   false, kHold,      {9, 1}},
-  {"InitNewsCreate",    Program::dukeinit, "NEWS.DAT",    Operation::create, false, kHold,      {11, 1}},
-  {"InitNewsWrite",     Program::dukeinit, "NEWS.DAT",    Operation::write,  false, kHold,      {11, 1}},
-  {"InitNewsClose",     Program::dukeinit, "NEWS.DAT",    Operation::close,  false, kDone,      {15, 1}},
+  {"InitGlobCreate",    Program::init, "GLOB.DAT",    Operation::create, false, kOldScreen, {2, 1}},
+  {"InitGlobWrite",     Program::init, "GLOB.DAT",    Operation::write,  false, kOldScreen, {2, 1}},
+  {"InitGlobClose",     Program::init, "GLOB.DAT",    Operation::close,  false, kOldScreen, {2, 1}},
+  {"InitPlayerCreate",  Program::init, "PLAYER.DAT",  Operation::create, false, kHoldLine,  {9, 1}},
+  {"InitCountryWrite",  Program::init, "COUNTRY.DAT", Operation::write,  false, kHoldLine,  {9, 1}},
+  {"InitMapSourceRead", Program::init, "MAPDATA.DAT", Operation::read,   false, kHoldLine,  {9, 1}},
+  {"InitNewsCreate",    Program::init, "NEWS.DAT",    Operation::create, false, kHoldLine,  {11, 1}},
+  {"InitNewsWrite",     Program::init, "NEWS.DAT",    Operation::write,  false, kHoldLine,  {11, 1}},
+  {"InitNewsClose",     Program::init, "NEWS.DAT",    Operation::close,  false, kDoneLine,  {15, 1}},
   // dukedit clears the screen before GLOB.DAT is created and writes it after the last Enter.
-  {"EditGlobCreate",    Program::dukedit,  "GLOB.DAT",    Operation::create, false, "",         {1, 1}},
-  {"EditGlobWrite",     Program::dukedit,  "GLOB.DAT",    Operation::write,  true,  kLastAnswer, {23, 1}},
-  {"EditGlobClose",     Program::dukedit,  "GLOB.DAT",    Operation::close,  true,  kLastAnswer, {23, 1}},
-  {"EditPlayerCreate",  Program::dukedit,  "PLAYER.DAT",  Operation::create, true,  kHold,      {25, 1}},
-  {"EditMapSourceRead", Program::dukedit,  "MAPDATA.DAT", Operation::read,   true,  kHold,      {25, 1}},
-  {"EditNewsClose",     Program::dukedit,  "NEWS.DAT",    Operation::close,  true,  kDone,      {25, 1}},
+  {"EditGlobCreate",    Program::edit, "GLOB.DAT",    Operation::create, false, "",         {1, 1}},
+  {"EditGlobWrite",     Program::edit, "GLOB.DAT",    Operation::write,  true,  kLastAnswer, {23, 1}},
+  {"EditGlobClose",     Program::edit, "GLOB.DAT",    Operation::close,  true,  kLastAnswer, {23, 1}},
+  {"EditPlayerCreate",  Program::edit, "PLAYER.DAT",  Operation::create, true,  kHoldLine,  {25, 1}},
+  {"EditMapSourceRead", Program::edit, "MAPDATA.DAT", Operation::read,   true,  kHoldLine,  {25, 1}},
+  {"EditNewsClose",     Program::edit, "NEWS.DAT",    Operation::close,  true,  kDoneLine,  {25, 1}},
 };
 // clang-format on
 
-std::string trimmedRow(const PtyScreen& screen, int row) {
-  std::string text = screen.Row(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 std::string lastRowWithText(const PtyScreen& screen, int rows) {
   for (int row = rows; row >= 1; --row) {
-    if (const std::string text = trimmedRow(screen, row); !text.empty()) return text;
+    if (std::string text = trimmed(screen.Row(row)); !text.empty()) return text;
   }
   return "";
-}
-
-std::string linkOf(pid_t pid, long fd) {
-  char target[4096];
-  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-  const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
-  return n < 0 ? std::string() : std::string(target, static_cast<std::size_t>(n));
-}
-
-bool namesFile(const std::string& path, const std::string& file) {
-  return path.size() > file.size() &&
-         path.compare(path.size() - file.size(), file.size(), file) == 0 &&
-         path[path.size() - file.size() - 1] == '/';
-}
-
-// The path a waiting openat(2) names, read from the program's memory.
-std::string openedPath(pid_t pid, unsigned long long address) {
-  const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
-  if (mem < 0) return "";
-  char path[256] = {};
-  const ssize_t n = pread(mem, path, sizeof path - 1, static_cast<off_t>(address));
-  close(mem);
-  return n > 0 ? std::string(path) : std::string();
 }
 
 // True when the program sleeps in the call that makes the case wait: an
 // openat of the file, a write or a ppoll on it.
 bool asleepIn(pid_t pid, Operation operation, const std::string& file) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  std::string a0, a1;
-  if (!(in >> number >> a0 >> a1)) return false;
-  const unsigned long long arg0 = std::stoull(a0, nullptr, 16);
-  const unsigned long long arg1 = std::stoull(a1, nullptr, 16);
+  const SyscallState call = syscallOf(pid);
   switch (operation) {
     case Operation::create:
-      return number == SYS_openat && openedPath(pid, arg1) == file;
+      return call.number == syscalls::kOpenat && textAt(pid, call.args[1]) == file;
     case Operation::write:
-      return number == SYS_write && namesFile(linkOf(pid, static_cast<long>(arg0)), file);
-    case Operation::read: {
-      if (number != SYS_ppoll) return false;
-      int fd = -1;
-      const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
-      if (mem < 0) return false;
-      const ssize_t n = pread(mem, &fd, sizeof fd, static_cast<off_t>(arg0));
-      close(mem);
-      return n == static_cast<ssize_t>(sizeof fd) && namesFile(linkOf(pid, fd), file);
-    }
+      return call.number == syscalls::kWrite &&
+             fdNamesFile(pid, static_cast<long>(call.args[0]), file);
+    case Operation::read:
+      return call.number == syscalls::kPpoll && fdNamesFile(pid, polledFd(pid, call), file);
     case Operation::close:
       return false;
   }
@@ -226,7 +184,7 @@ class CloseHolder {
       struct seccomp_notif request {};
       if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) continue;
       const long fd = static_cast<long>(request.data.args[0]);
-      if (static_cast<pid_t>(request.pid) == pid && namesFile(linkOf(pid, fd), file)) return true;
+      if (static_cast<pid_t>(request.pid) == pid && fdNamesFile(pid, fd, file)) return true;
       struct seccomp_notif_resp response {};
       response.id = request.id;
       response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
@@ -247,9 +205,7 @@ class CloseHolder {
     while (std::chrono::steady_clock::now() < end) {
       struct pollfd ready = {socket_, POLLIN, 0};
       if (poll(&ready, 1, 10) <= 0) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string pidField, name, state;
-        if (!(stat >> pidField >> name >> state) || state == "Z") return false;
+        if (hasEnded(pid)) return false;
         continue;
       }
       char byte = 0;
@@ -303,7 +259,7 @@ TEST_P(WaitingFileScreen, ShowsEverythingWrittenBefore) {
     if (!holder.failure().empty()) GTEST_SKIP() << holder.failure();
     screen.before_exec = [&holder] { holder.installInChild(); };
   }
-  const std::string program = c.program == Program::dukeinit ? DUKEINIT_PATH : DUKEDIT_PATH;
+  const std::string program = pathOf(c.program);
   const std::string shell = std::string("printf '") + kOldScreen + "\\r\\n' >/dev/tty; exec \"$0\"";
   screen.Spawn({"/bin/sh", "-c", shell, program}, game.path().c_str());
   // The program's closes wait for an answer from the start, so they are
@@ -317,7 +273,7 @@ TEST_P(WaitingFileScreen, ShowsEverythingWrittenBefore) {
     const bool prompted = screen.WaitForKeyWait();
     if (!prompted && closes.joinable()) closes.join();
     ASSERT_TRUE(prompted) << "no first prompt";
-    screen.Send(kAnswers);
+    screen.Send(recommendedAnswers("\r"));
   }
 
   if (c.operation == Operation::close) {
@@ -326,14 +282,7 @@ TEST_P(WaitingFileScreen, ShowsEverythingWrittenBefore) {
       GTEST_SKIP() << "no seccomp filter here: " << lastRowWithText(screen, 25);
     }
   } else {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!waiting && std::chrono::steady_clock::now() < end) {
-      waiting = asleepIn(screen.pid(), c.operation, file);
-      if (!waiting) {
-        struct timespec pause = {0, 1000000};
-        nanosleep(&pause, nullptr);
-      }
-    }
+    waiting = waitUntil([&] { return asleepIn(screen.pid(), c.operation, file); });
   }
   ASSERT_TRUE(waiting) << "the program never waited in that call";
   // Asleep in the call, the program writes nothing more: whatever the

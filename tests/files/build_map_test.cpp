@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 using duke::testing::Bytes;
 using duke::testing::GameFolder;
 using duke::testing::hexBytes;
+using duke::testing::joinLines;
 
 // buildMap works on the current directory: a scratch one for each call.
 Bytes buildMapFrom(std::string_view source) {
@@ -24,8 +25,7 @@ Bytes buildMapFrom(std::string_view source) {
   folder.put("MAPDATA.DAT", source);
   const fs::path before = fs::current_path();
   fs::current_path(folder.path());
-  duke::CountryTable countries;
-  for (std::int16_t n = 1; n <= 10; ++n) countries[n] = duke::makeCountryRecord(n);
+  const duke::CountryTable countries = duke::makeCountryTable();
   duke::buildMap(countries);
   fs::current_path(before);
   EXPECT_EQ(folder.get("MAPDATA.DAT"), Bytes(source.begin(), source.end()))
@@ -36,12 +36,6 @@ Bytes buildMapFrom(std::string_view source) {
 Bytes firstEight(const Bytes& map, std::size_t record) {
   const auto at = map.begin() + static_cast<std::ptrdiff_t>(48 * record);
   return Bytes(at, at + 8);
-}
-
-std::string lines(const std::vector<std::string>& text, std::string_view end = "\r\n") {
-  std::string out;
-  for (const std::string& line : text) out += line + std::string(end);
-  return out;
 }
 
 struct Spot {
@@ -69,13 +63,13 @@ std::vector<MapCase> mapCases() {
         {3, "01 08 01 38 01 38 0E 00"},
         {4, "01 0A 00 00 00 00 0B 00"}}},
       {"country cell (14, 3) with 3",
-       lines({"", "", std::string(13, '7') + "3"}),
+       joinLines({"", "", std::string(13, '7') + "3"}),
        {{101, "01 03 01 5E 01 5E 03 02"}, {100, "01 07 01 37 01 37 07 00"}}},
       {"country cell (14, 3) on a short line",
-       lines({"", "", "12"}),
+       joinLines({"", "", "12"}),
        {{101, "01 0A 01 5E 01 5E 0B 02"}}},
       {"central cell (22, 7) with 5",
-       lines({"", "", "", "", "", "", std::string(21, '1') + "5"}),
+       joinLines({"", "", "", "", "", "", std::string(21, '1') + "5"}),
        {{285, "01 05 01 40 01 40 0F 01"}, {284, "01 01 01 31 01 31 01 00"}}},
       {"lines ended by lf alone: row 1 takes the first 44 bytes",
        lfOnly,
@@ -85,16 +79,16 @@ std::vector<MapCase> mapCases() {
         {43, "01 0A 01 0A 01 0A 0B 00"},
         {44, "01 0A 00 00 00 00 0B 00"}}},
       {"0x1A at position 10 of line 5",
-       lines({"1", "2", "3", "4",
-              "123456789\x1A"
-              "99",
-              "666", "777"}),
+       joinLines({"1", "2", "3", "4",
+                  "123456789\x1A"
+                  "99",
+                  "666", "777"}),
        {{184, "01 09 01 39 01 39 09 00"},
         {185, "01 0A 00 00 00 00 0B 00"},
         {220, "01 0A 00 00 00 00 0B 00"}}},
-      {"more than 14 lines", lines(twenty), {{43 + 44 * 13, "01 04 01 34 01 34 04 00"}}},
+      {"more than 14 lines", joinLines(twenty), {{43 + 44 * 13, "01 04 01 34 01 34 04 00"}}},
       {"a line of 50 characters does not spill",
-       lines({std::string(44, '1') + "999999", "2"}),
+       joinLines({std::string(44, '1') + "999999", "2"}),
        {{43, "01 01 01 31 01 31 01 00"}, {44, "01 02 01 32 01 32 02 00"}}},
       {"cr cr leaves an empty row",
        "1\r\r3\r\n",
@@ -144,10 +138,10 @@ TEST(BuildMap, CrAloneReadsLikeCrLfAndRunsRepeatExactly) {
   std::vector<std::string> text;
   for (int r = 1; r <= 14; ++r)
     text.push_back(std::string(static_cast<std::size_t>(r * 3), static_cast<char>('0' + r % 10)));
-  const Bytes withCrLf = buildMapFrom(lines(text));
-  EXPECT_EQ(buildMapFrom(lines(text, "\r")), withCrLf);
-  EXPECT_EQ(buildMapFrom(lines(text)), withCrLf);
-  EXPECT_EQ(withCrLf, duke::expected::mapFile(lines(text)));
+  const Bytes withCrLf = buildMapFrom(joinLines(text));
+  EXPECT_EQ(buildMapFrom(joinLines(text, "\r")), withCrLf);
+  EXPECT_EQ(buildMapFrom(joinLines(text)), withCrLf);
+  EXPECT_EQ(withCrLf, duke::expected::mapFile(joinLines(text)));
 }
 
 }  // namespace

@@ -24,8 +24,7 @@ using duke::testing::asBytes;
 using duke::testing::Bytes;
 using duke::testing::GameFolder;
 using duke::testing::hexBytes;
-
-Bytes textBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using duke::testing::textBytes;
 
 Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -144,8 +143,7 @@ struct CellCase {
 };
 
 TEST(MapCell, TakesValueSymbolAndMarksFromItsCharacterAndPosition) {
-  duke::CountryTable countries;
-  for (std::int16_t n = 1; n <= 10; ++n) countries[n] = duke::makeCountryRecord(n);
+  const duke::CountryTable countries = duke::makeCountryTable();
   const std::string line3With3 = std::string(13, '1') + "3";
   const std::string line7With5 = std::string(21, '1') + "5";
   const CellCase cases[] = {
@@ -178,8 +176,7 @@ TEST(MapCell, TakesValueSymbolAndMarksFromItsCharacterAndPosition) {
 // The "^" comes from the country records themselves, cellKind 2 from the
 // fixed positions.
 TEST(MapCell, MarksTheCountriesOfTheTableItIsGiven) {
-  duke::CountryTable countries;
-  for (std::int16_t n = 1; n <= 10; ++n) countries[n] = duke::makeCountryRecord(n);
+  duke::CountryTable countries = duke::makeCountryTable();
   countries[1].mapColumn = 1;
   countries[1].mapRow = 1;
   Bytes moved = hexBytes("01 01 01 5E 01 5E 01 00");

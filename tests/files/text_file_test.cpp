@@ -18,8 +18,7 @@ namespace {
 using duke::testing::Bytes;
 using duke::testing::GameFolder;
 using duke::testing::hexBytes;
-
-Bytes textBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using duke::testing::textBytes;
 
 std::uintmax_t sizeOf(const std::filesystem::path& p) { return std::filesystem::file_size(p); }
 

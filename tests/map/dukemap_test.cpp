@@ -8,16 +8,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
-
-#include <cstdint>
 #include <string>
+#include <vector>
 
-#include "support/expected_game_bytes.hpp"
-#include "map/map_properties.hpp"
 #include "map_generator.hpp"
+#include "support/expected_game_bytes.hpp"
 #include "support/game_folder.hpp"
+#include "support/map_properties.hpp"
+#include "view/view_support.hpp"
 
 namespace duke::testing {
 namespace {
@@ -34,17 +35,6 @@ std::string mapOf(std::uint64_t seed) {
   return mapgen::mapSourceText(mapgen::generateMap(seed).regions);
 }
 
-std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(Dukemap, WritesTheMapOfTheSeedToStandardOutput) {
   GameFolder folder;
   for (const auto& args : {std::vector<std::string>{"--seed", "7"}, {"--seed=7"}}) {
@@ -54,7 +44,7 @@ TEST(Dukemap, WritesTheMapOfTheSeedToStandardOutput) {
     EXPECT_EQ(run.out, mapOf(7));
   }
   EXPECT_EQ(runMap(folder.path(), {"--seed", "18446744073709551615"}).out, mapOf(UINT64_MAX));
-  EXPECT_TRUE(namesIn(folder.path()).empty());
+  EXPECT_TRUE(folder.names().empty());
 }
 
 TEST(Dukemap, ADrawnSeedIsShownAndMakesTheSameMapAgain) {
@@ -76,19 +66,19 @@ TEST(Dukemap, WritesAFileAndRefusesToReplaceOneUnlessForced) {
   RunResult run = runMap(folder.path(), {"--seed", "3", "-o", "MAPDATA.DAT"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out + run.err, "");
-  EXPECT_EQ(text(folder.get("MAPDATA.DAT")), mapOf(3));
-  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"MAPDATA.DAT"});
+  EXPECT_EQ(textOf(folder.get("MAPDATA.DAT")), mapOf(3));
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"MAPDATA.DAT"});
 
   folder.put("MAPDATA.DAT", "a hand-made map\r\n");
   run = runMap(folder.path(), {"-o", "MAPDATA.DAT", "--seed", "4"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "dukemap: MAPDATA.DAT: exists; give --force to replace it\n");
-  EXPECT_EQ(text(folder.get("MAPDATA.DAT")), "a hand-made map\r\n");
+  EXPECT_EQ(textOf(folder.get("MAPDATA.DAT")), "a hand-made map\r\n");
 
   run = runMap(folder.path(), {"--force", "-o", "MAPDATA.DAT", "--seed", "4"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(text(folder.get("MAPDATA.DAT")), mapOf(4));
-  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"MAPDATA.DAT"});
+  EXPECT_EQ(textOf(folder.get("MAPDATA.DAT")), mapOf(4));
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"MAPDATA.DAT"});
 }
 
 TEST(Dukemap, WrongUsageIsOneLineAndExitCodeTwo) {
@@ -113,7 +103,7 @@ TEST(Dukemap, WrongUsageIsOneLineAndExitCodeTwo) {
     EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
-  EXPECT_TRUE(namesIn(folder.path()).empty());
+  EXPECT_TRUE(folder.names().empty());
 }
 
 TEST(Dukemap, HelpAndVersion) {
@@ -167,7 +157,7 @@ TEST(Dukemap, AWriteFailureNamesTheFileAndLeavesNoPartialFile) {
     const RunResult run = runMap(folder.path(), c.args, c.inChild);
     EXPECT_EQ(run.exitCode, 1) << c.name;
     EXPECT_EQ(run.err, c.err) << c.name;
-    EXPECT_EQ(namesIn(folder.path()), c.left) << c.name;
+    EXPECT_EQ(folder.names(), c.left) << c.name;
   }
 }
 
@@ -192,11 +182,9 @@ TEST(Dukemap, ItsMapsPassDukeviewCheckAndBuildAGame) {
     ASSERT_EQ(runMap(folder.path(), {"--seed", seed, "-o", "MAPDATA.DAT"}).exitCode, 0);
     const RunResult init = runHeadless(DUKEINIT_PATH, folder.path());
     ASSERT_EQ(init.exitCode, 0) << seed << init.out;
-    const std::string source = text(folder.get("MAPDATA.DAT"));
+    const std::string source = textOf(folder.get("MAPDATA.DAT"));
     EXPECT_EQ(folder.get("MAP.DAT"), expected::mapFile(source)) << seed;
-    RunOptions options;
-    options.args = {"check"};
-    const RunResult check = runHeadless(DUKEVIEW_PATH, folder.path(), options);
+    const RunResult check = runView(folder.path(), {"check"});
     EXPECT_EQ(check.exitCode, 0) << seed << "\n" << check.out;
     EXPECT_EQ(check.out, ".: no problems found (8 files checked)\n") << seed;
     // The drawing ends with each country's cells and the fairness.
@@ -205,8 +193,7 @@ TEST(Dukemap, ItsMapsPassDukeviewCheckAndBuildAGame) {
       cells += (n == 1 ? " " : ", ") + std::to_string(n) + " " +
                std::to_string(std::count(source.begin(), source.end(), '0' + n % 10));
     }
-    options.args = {"map", "--plain"};
-    const std::string drawing = runHeadless(DUKEVIEW_PATH, folder.path(), options).out;
+    const std::string drawing = runView(folder.path(), {"map", "--plain"}).out;
     EXPECT_NE(drawing.find("\n" + cells +
                            "\n    regions of 61 to 62 cells; each is one piece holding its "
                            "country's cell\n"),

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "support/game_files.hpp"
@@ -33,13 +33,6 @@ std::string awkwardMap() {
   return s;
 }
 
-std::set<std::string> namesIn(const GameFolder& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder.path()))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 // Every file dukeinit writes: all but the map source it reads.
 void expectWholeGame(const GameFolder& folder, std::string_view mapSource, Day before, Day after) {
   for (const std::string& name : writtenFileNames()) {
@@ -60,9 +53,10 @@ TEST(DukeInit, WritesEveryGameFileAndShowsItsLines) {
     EXPECT_EQ(run.err, screenText(14));
     expectWholeGame(folder, source, before, after);
     EXPECT_EQ(folder.get("MAPDATA.DAT"), Bytes(source.begin(), source.end()));
-    std::set<std::string> want;
-    for (const GameFile& file : kGameFiles) want.insert(file.name);
-    EXPECT_EQ(namesIn(folder), want) << "no other file may be left behind";
+    std::vector<std::string> want;
+    for (const GameFile& file : kGameFiles) want.emplace_back(file.name);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(folder.names(), want) << "no other file may be left behind";
   }
 }
 

@@ -43,6 +43,10 @@ inline Bytes hexBytes(std::string_view hex) {
   return out;
 }
 
+// The bytes of a text, and the text of bytes.
+inline Bytes textBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline std::string textOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
 template <std::size_t N>
 Bytes asBytes(const RecordBytes<N>& record) {
   return Bytes(record.begin(), record.end());
@@ -51,6 +55,14 @@ Bytes asBytes(const RecordBytes<N>& record) {
 inline std::string repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// The lines, each followed by end (the game files' CR LF unless told).
+inline std::string joinLines(const std::vector<std::string>& lines,
+                             const std::string& end = "\r\n") {
+  std::string out;
+  for (const std::string& line : lines) out += line + end;
   return out;
 }
 

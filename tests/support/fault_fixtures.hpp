@@ -1,5 +1,6 @@
-// Real file faults and the state of a game folder after a run, for the
-// fault matrix and the exit paths.
+// Real file faults, the two programs and the files of their clean runs,
+// and the state of a game folder after a run: for the fault matrix, the
+// exit paths and the waiting-file test.
 //
 // Fixtures, as root: permission bits stop nobody, so a read-only file needs
 // the child's DAC capabilities dropped; chattr +i; mounts in a private mount
@@ -42,6 +43,7 @@
 
 #include "support/game_files.hpp"
 #include "support/game_folder.hpp"
+#include "support/screens.hpp"
 
 namespace duke::testing {
 
@@ -205,6 +207,21 @@ class Mounts {
 
 // A small map source: digits, a blank, a short line, the end-of-data byte.
 inline constexpr std::string_view kMapSource = "1234567890\r\n 8 8\r\n\r\n555\x1a";
+
+// The two programs that write a game, for the tables that run both.
+enum class Program { init, edit };
+
+inline std::string pathOf(Program program) {
+  return program == Program::init ? DUKEINIT_PATH : DUKEDIT_PATH;
+}
+
+// The files of a clean run of the program from kMapSource (dukedit given
+// the recommended answers), made once.
+inline const GameBytes& completeFiles(Program program) {
+  static const GameBytes init = cleanRun(DUKEINIT_PATH, std::nullopt, kMapSource);
+  static const GameBytes edit = cleanRun(DUKEDIT_PATH, recommendedAnswers(), kMapSource);
+  return program == Program::init ? init : edit;
+}
 
 // What an older copy of a file holds before a run: no program writes this.
 inline std::string olderCopy(const std::string& name) { return "older copy of " + name + "\r\n"; }

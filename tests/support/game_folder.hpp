@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +61,15 @@ class GameFolder {
   [[nodiscard]] Bytes get(const std::string& name) const { return readBytes(path_ / name); }
   [[nodiscard]] bool has(const std::string& name) const { return fs::exists(path_ / name); }
   void putBundledMap() const { fs::copy_file(BUNDLED_MAP_PATH, path_ / "MAPDATA.DAT"); }
+  // The names of everything in the folder, sorted.
+  [[nodiscard]] std::vector<std::string> names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
  private:
   fs::path path_;

@@ -27,7 +27,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -250,21 +249,11 @@ class PtyScreen {
     const SyscallState state = syscallOf(pid_);
     if (state.number == syscalls::kRead) return static_cast<long>(state.args[0]);
     if (state.number != syscalls::kPpoll || state.args[1] != 1 || state.args[2] != 0) return -1;
-    // ppoll's first argument points at the struct pollfd
-    int mem = open(("/proc/" + std::to_string(pid_) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
-    if (mem < 0) return -1;
-    int fd = -1;
-    const ssize_t n = pread(mem, &fd, sizeof fd, static_cast<off_t>(state.args[0]));
-    close(mem);
-    return n == static_cast<ssize_t>(sizeof fd) ? fd : -1;
+    return polledFd(pid_, state);
   }
   bool IsOurTerminal(long fd) const {
-    char target[256];
-    std::string link = "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(fd);
-    ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
-    if (n < 0) return false;
-    target[n] = 0;
-    return slave_name_ == target || std::strcmp(target, "/dev/tty") == 0;
+    const std::string target = duke::testing::fdTarget(pid_, fd);
+    return !target.empty() && (slave_name_ == target || target == "/dev/tty");
   }
   unsigned long long Rchar() const { return duke::testing::bytesReadBy(pid_); }
   static void AppendUtf8(std::string& s, uint32_t c) {

@@ -7,6 +7,7 @@
 
 #include "support/expected_game_bytes.hpp"
 #include "support/game_folder.hpp"
+#include "support/map_properties.hpp"
 
 namespace duke::testing {
 
@@ -37,33 +38,17 @@ inline std::vector<std::string> splitLines(const std::string& text) {
 // region of its own number: each cell takes the number of the nearest
 // country (10 written as "0").
 inline std::vector<std::string> soundMapLines() {
+  const Owners owners = nearestCountryOwners();
   std::vector<std::string> lines;
-  for (int row = 1; row <= 14; ++row) {
+  for (int row = 0; row < kMapSourceRows; ++row) {
     std::string line;
-    for (int column = 1; column <= 44; ++column) {
-      int best = 0;
-      int bestDistance = 1 << 30;
-      for (int n = 0; n < 10; ++n) {
-        const auto& place = expected::kCountries.at(static_cast<std::size_t>(n));
-        const int dc = place.column - column;
-        const int dr = place.row - row;
-        const int distance = dc * dc + 4 * dr * dr;
-        if (distance < bestDistance) {
-          bestDistance = distance;
-          best = n;
-        }
-      }
-      line += static_cast<char>('0' + (best + 1) % 10);
+    for (int column = 0; column < kMapSourceColumns; ++column) {
+      line += static_cast<char>(
+          '0' + owners[static_cast<std::size_t>(row * kMapSourceColumns + column)] % 10);
     }
     lines.push_back(line);
   }
   return lines;
-}
-
-inline std::string joinLines(const std::vector<std::string>& lines, const std::string& end) {
-  std::string out;
-  for (const std::string& line : lines) out += line + end;
-  return out;
 }
 
 }  // namespace duke::testing

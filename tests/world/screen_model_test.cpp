@@ -1,4 +1,4 @@
-// The Screen model's byte table, wrap and scroll, checked on a grid display
+// The Screen model's control bytes, wrap and scroll, checked on a grid display
 // that does nothing by itself: the model's own cursor and the display's must
 // agree after every case.
 #include <gtest/gtest.h>

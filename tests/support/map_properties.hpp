@@ -14,19 +14,21 @@
 
 namespace duke::testing {
 
-inline constexpr int kColumns = 44;
-inline constexpr int kRows = 14;
+inline constexpr int kMapSourceColumns = 44;
+inline constexpr int kMapSourceRows = 14;
 
-using Owners = std::array<int, kColumns * kRows>;  // 1 to 10, row by row
+using Owners = std::array<int, kMapSourceColumns * kMapSourceRows>;  // 1 to 10, row by row
 
 inline int borderOf(const Owners& owners) {
   int length = 0;
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const int here = owners[static_cast<std::size_t>(r * kColumns + c)];
-      if (c + 1 < kColumns && owners[static_cast<std::size_t>(r * kColumns + c + 1)] != here)
+  for (int r = 0; r < kMapSourceRows; ++r) {
+    for (int c = 0; c < kMapSourceColumns; ++c) {
+      const int here = owners[static_cast<std::size_t>(r * kMapSourceColumns + c)];
+      if (c + 1 < kMapSourceColumns &&
+          owners[static_cast<std::size_t>(r * kMapSourceColumns + c + 1)] != here)
         ++length;
-      if (r + 1 < kRows && owners[static_cast<std::size_t>((r + 1) * kColumns + c)] != here)
+      if (r + 1 < kMapSourceRows &&
+          owners[static_cast<std::size_t>((r + 1) * kMapSourceColumns + c)] != here)
         ++length;
     }
   }
@@ -37,8 +39,8 @@ inline int borderOf(const Owners& owners) {
 // to the lower number: how the kit's first bundled map was drawn.
 inline Owners nearestCountryOwners() {
   Owners owners{};
-  for (int r = 1; r <= kRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
+  for (int r = 1; r <= kMapSourceRows; ++r) {
+    for (int c = 1; c <= kMapSourceColumns; ++c) {
       int best = 0;
       int bestDistance = 1 << 30;
       for (int n = 1; n <= 10; ++n) {
@@ -50,7 +52,7 @@ inline Owners nearestCountryOwners() {
           best = n;
         }
       }
-      owners[static_cast<std::size_t>((r - 1) * kColumns + c - 1)] = best;
+      owners[static_cast<std::size_t>((r - 1) * kMapSourceColumns + c - 1)] = best;
     }
   }
   return owners;
@@ -59,29 +61,29 @@ inline Owners nearestCountryOwners() {
 // The problems of a map source; empty when it keeps every promise.
 inline std::vector<std::string> mapProblems(std::string_view text) {
   std::vector<std::string> problems;
-  if (text.size() != static_cast<std::size_t>(kRows * (kColumns + 2))) {
+  if (text.size() != static_cast<std::size_t>(kMapSourceRows * (kMapSourceColumns + 2))) {
     problems.push_back(std::to_string(text.size()) + " bytes, not 644");
     return problems;
   }
   Owners owners{};
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = 0; r < kMapSourceRows; ++r) {
     const std::string_view line =
-        text.substr(static_cast<std::size_t>(r * (kColumns + 2)), kColumns + 2);
-    if (line.substr(kColumns) != "\r\n")
+        text.substr(static_cast<std::size_t>(r * (kMapSourceColumns + 2)), kMapSourceColumns + 2);
+    if (line.substr(kMapSourceColumns) != "\r\n")
       problems.push_back("line " + std::to_string(r + 1) + " does not end with CR LF");
-    for (int c = 0; c < kColumns; ++c) {
+    for (int c = 0; c < kMapSourceColumns; ++c) {
       const char ch = line[static_cast<std::size_t>(c)];
       if (ch < '0' || ch > '9') {
         problems.push_back("not a digit at line " + std::to_string(r + 1));
         return problems;
       }
-      owners[static_cast<std::size_t>(r * kColumns + c)] = ch == '0' ? 10 : ch - '0';
+      owners[static_cast<std::size_t>(r * kMapSourceColumns + c)] = ch == '0' ? 10 : ch - '0';
     }
   }
   int large = 0;
   for (int n = 1; n <= 10; ++n) {
     const auto& place = expected::kCountries[static_cast<std::size_t>(n - 1)];
-    const int start = (place.row - 1) * kColumns + place.column - 1;
+    const int start = (place.row - 1) * kMapSourceColumns + place.column - 1;
     int size = 0;
     for (const int owner : owners) size += owner == n ? 1 : 0;
     if (size == 62) ++large;
@@ -92,18 +94,19 @@ inline std::vector<std::string> mapProblems(std::string_view text) {
       continue;
     }
     std::vector<int> todo = {start};
-    std::array<bool, kColumns * kRows> seen{};
+    std::array<bool, kMapSourceColumns * kMapSourceRows> seen{};
     seen[static_cast<std::size_t>(start)] = true;
     int reached = 0;
     while (!todo.empty()) {
       const int cell = todo.back();
       todo.pop_back();
       ++reached;
-      const int c = cell % kColumns;
-      const int r = cell / kColumns;
+      const int c = cell % kMapSourceColumns;
+      const int r = cell / kMapSourceColumns;
       for (const auto& [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        if (c + dc < 0 || c + dc >= kColumns || r + dr < 0 || r + dr >= kRows) continue;
-        const int next = (r + dr) * kColumns + c + dc;
+        if (c + dc < 0 || c + dc >= kMapSourceColumns || r + dr < 0 || r + dr >= kMapSourceRows)
+          continue;
+        const int next = (r + dr) * kMapSourceColumns + c + dc;
         if (seen[static_cast<std::size_t>(next)] || owners[static_cast<std::size_t>(next)] != n)
           continue;
         seen[static_cast<std::size_t>(next)] = true;
