@@ -23,6 +23,17 @@ inline constexpr IoResult kGeneralFailure = 162;
 // program ends through the interrupt stop instead of an error report.
 inline constexpr IoResult kInterrupted = -1;
 
+// A system error number that its table does not name: passed on as the
+// system gave it, unless that number already means something else here or
+// does not fit the report's three digits and an exit status.
+constexpr IoResult passedOnCode(long error) {
+  const bool taken = (error >= kFileNotFound && error <= kInvalidHandle) ||
+                     error == kDiskWriteError ||
+                     (error >= kFileNotOpen && error <= kNotOpenForWriting) ||
+                     (error >= kDeviceErrorBase && error <= kGeneralFailure);
+  return error <= 0 || error > 255 || taken ? kGeneralFailure : static_cast<IoResult>(error);
+}
+
 // Which call failed: the same error number can mean different codes.
 enum class FileOperation { create, openForReading, read, write, close };
 

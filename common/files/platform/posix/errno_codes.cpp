@@ -59,17 +59,7 @@ IoResult codeForErrno(int error, FileOperation operation) {
     case EOVERFLOW:
       return kGeneralFailure;
     default:
-      // Anything else is passed on as the system gave it, unless that
-      // number already means something else here or does not fit the
-      // report's three digits and an exit status.
-      if (error <= 0 || error > 255) return kGeneralFailure;
-      if (error == kFileNotFound || error == kPathNotFound || error == kTooManyOpenFiles ||
-          error == kAccessDenied || error == kInvalidHandle || error == kDiskWriteError ||
-          (error >= kFileNotOpen && error <= kNotOpenForWriting) ||
-          (error >= kDeviceErrorBase && error <= kGeneralFailure)) {
-        return kGeneralFailure;
-      }
-      return error;
+      return passedOnCode(error);
   }
 }
 

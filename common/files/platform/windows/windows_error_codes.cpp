@@ -66,18 +66,7 @@ IoResult codeForSystemError(unsigned long error, FileOperation operation) {
       if (error >= kErrorWriteProtect && error <= kErrorGenFailure) {
         return kDeviceErrorBase + static_cast<IoResult>(error - kErrorWriteProtect);
       }
-      // Anything else is passed on as the system gave it, unless that
-      // number already means something else here or does not fit the
-      // report's three digits and an exit status.
-      if (error > 255) return kGeneralFailure;
-      {
-        const auto code = static_cast<IoResult>(error);
-        if (code == kDiskWriteError || (code >= kFileNotOpen && code <= kNotOpenForWriting) ||
-            (code >= kDeviceErrorBase && code <= kGeneralFailure)) {
-          return kGeneralFailure;
-        }
-        return code;
-      }
+      return passedOnCode(static_cast<long>(error));
   }
 }
 
