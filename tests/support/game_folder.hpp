@@ -93,6 +93,14 @@ struct RunOptions {
 // session), standard output and error captured apart.
 inline RunResult runHeadless(const std::string& program, const fs::path& folder,
                              const RunOptions& options = {}) {
+  // A program that exits without reading all its input closes the pipe
+  // under the write below: that is an EPIPE for the loop, not the death of
+  // the test.
+  static const bool pipeSignalIgnored = [] {
+    signal(SIGPIPE, SIG_IGN);
+    return true;
+  }();
+  (void)pipeSignalIgnored;
   int out[2], err[2], in[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe");
@@ -111,6 +119,7 @@ inline RunResult runHeadless(const std::string& program, const fs::path& folder,
     }
     close_range(3, ~0U, 0);
     signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_DFL);  // as a shell would start it
     if (chdir(folder.c_str()) != 0) _exit(127);
     if (options.inChild) options.inChild();
     std::vector<std::string> argv = {program};
