@@ -5,6 +5,7 @@
 // and Enter give the answer 30.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/fault_fixtures.hpp"
@@ -25,6 +26,9 @@ struct Locale {
   const char* value;
   bool unicode;
 };
+
+// The test's name in ctest's list: the locale, not the struct's bytes.
+void PrintTo(const Locale& locale, std::ostream* os) { *os << locale.value; }
 
 class TypedAtAPrompt : public ::testing::TestWithParam<Locale> {};
 
