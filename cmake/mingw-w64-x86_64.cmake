@@ -16,7 +16,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# The programs need Windows Vista (6.0) or later (the C++ run-time linked
+# in calls GetTickCount64): the headers declare nothing newer, and each .exe
+# says so in its subsystem and OS versions.
+set(CMAKE_C_FLAGS_INIT "-D_WIN32_WINNT=0x0600")
+set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0600")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--major-subsystem-version,6,--minor-subsystem-version,0 \
+-Wl,--major-os-version,6,--minor-os-version,0")
 
 # Every program the build runs (tests, test discovery) goes through Wine,
 # with a prefix of its own in the build folder.

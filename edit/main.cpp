@@ -3,11 +3,11 @@
 // or, when standard input is not a terminal, from its bytes (a script).
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/key_source.hpp"
 #include "console/line_input.hpp"
 #include "console/ranged_number_prompt.hpp"
-#include "files/platform/console.hpp"
 #include "files/program.hpp"
 #include "files/record_file.hpp"
 #include "files/run_error.hpp"
@@ -19,18 +19,19 @@
 
 namespace {
 
-std::unique_ptr<duke::KeySource> openKeyboard(duke::Screen& screen) {
-  if (duke::platform::standardInputIsConsole()) {
-    return std::make_unique<duke::TerminalKeys>(duke::platform::localeShowsUnicode(), screen);
-  }
-  return std::make_unique<duke::ScriptKeys>(screen);
-}
+constexpr std::string_view kDescription =
+    "Makes a new DUKEDOMSTRIFE game with settings of your choice, in the\n"
+    "current folder: asks for fifteen settings (one answer a line from standard\n"
+    "input when it is not a terminal), then writes GLOB.DAT, PLAYER.DAT,\n"
+    "COUNTRY.DAT, MESSAGE.DAT, MAP.DAT, GEN.DAT and NEWS.DAT from the map source\n"
+    "MAPDATA.DAT there, replacing the files of any game in that folder.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace duke;
-  if (answerHelpOrVersion(argc, argv, "dukedit")) return 0;  // before any file or the terminal
+  // Before any file or the terminal.
+  if (answerHelpOrVersion(argc, argv, "dukedit", kDescription)) return 0;
   Screen& screen = startProgram();
   // The screen is handed to the display before each wait for keys and
   // before each file operation, the moments the program can wait.

@@ -12,6 +12,7 @@
 
 #include "files/country_record.hpp"
 #include "files/map_cell.hpp"
+#include "world/build_map.hpp"
 
 namespace {
 

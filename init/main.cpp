@@ -1,6 +1,8 @@
 // dukeinit: writes the default settings and builds a new game in the
 // current directory. Takes no input; arguments are ignored, but for a lone
 // --help or --version.
+#include <string_view>
+
 #include "files/program.hpp"
 #include "files/record_file.hpp"
 #include "files/run_error.hpp"
@@ -10,9 +12,20 @@
 #include "files/usage.hpp"
 #include "world/world_builder.hpp"
 
+namespace {
+
+constexpr std::string_view kDescription =
+    "Makes a new DUKEDOMSTRIFE game with the default settings in the current folder:\n"
+    "writes GLOB.DAT, PLAYER.DAT, COUNTRY.DAT, MESSAGE.DAT, MAP.DAT, GEN.DAT and\n"
+    "NEWS.DAT from the map source MAPDATA.DAT there, replacing the files of any\n"
+    "game in that folder. Reads no keys.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace duke;
-  if (answerHelpOrVersion(argc, argv, "dukeinit")) return 0;  // before any file or the terminal
+  // Before any file or the terminal.
+  if (answerHelpOrVersion(argc, argv, "dukeinit", kDescription)) return 0;
   Screen& screen = startProgram();
   // Nothing is read from the keyboard, so the screen's lines go to the
   // display in one write per step: each file operation hands what is

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <functional>
-#include <queue>
-#include <vector>
+#include <bit>
+#include <limits>
 
 #include "random.hpp"
 
@@ -13,15 +11,97 @@ namespace duke::mapgen {
 
 namespace {
 
-// Positions are kept in sixteenths of a cell, so the warp below can move a
-// cell by less than a cell and everything stays an integer.
+// Positions are kept in sixteenths of a cell, so a region's centre and the
+// warp can move by less than a cell and everything stays an integer.
 constexpr std::int64_t kScale = 16;
 // A console cell is about twice as tall as it is wide: rows count double.
 constexpr std::int64_t kRowWeight = 2;
 
+struct Site {
+  int column;  // from 0
+  int row;
+};
+
+constexpr std::array<Site, kCountryCount> kSites = [] {
+  std::array<Site, kCountryCount> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out.at(i) = {kCountryPlaces.at(i).column - 1, kCountryPlaces.at(i).row - 1};
+  }
+  return out;
+}();
+
+constexpr int siteCell(std::size_t region) {  // region from 0
+  return kSites.at(region).row * kMapColumns + kSites.at(region).column;
+}
+
+// The up to four neighbours of a cell; -1 past the edge.
+constexpr std::array<int, 4> neighbours(int cell) {
+  const int column = cell % kMapColumns;
+  const int row = cell / kMapColumns;
+  return {column > 0 ? cell - 1 : -1, column + 1 < kMapColumns ? cell + 1 : -1,
+          row > 0 ? cell - kMapColumns : -1, row + 1 < kMapRows ? cell + kMapColumns : -1};
+}
+
+constexpr RegionGrid makeNearestCountryRegions() {
+  RegionGrid grid{};
+  for (int cell = 0; cell < kMapCells; ++cell) {
+    std::int64_t best = 0;
+    for (std::size_t n = 0; n < kSites.size(); ++n) {
+      const std::int64_t dx = cell % kMapColumns - kSites.at(n).column;
+      const std::int64_t dy = kRowWeight * (cell / kMapColumns - kSites.at(n).row);
+      const std::int64_t d = dx * dx + dy * dy;
+      if (n == 0 || d < best) {
+        best = d;
+        grid.at(static_cast<std::size_t>(cell)) = static_cast<std::uint8_t>(n + 1);
+      }
+    }
+  }
+  return grid;
+}
+constexpr RegionGrid kNearestCountryRegions = makeNearestCountryRegions();
+constexpr int kBorderLimit = borderLength(kNearestCountryRegions) * 13 / 10;
+
+// The cells that belong to their country in every map: its own cell and the
+// up to four beside it, so no country's cell touches a foreign one. 0 for
+// the others.
+constexpr RegionGrid kFixedCells = [] {
+  RegionGrid grid{};
+  for (std::size_t n = 0; n < kSites.size(); ++n) {
+    const int home = siteCell(n);
+    grid.at(static_cast<std::size_t>(home)) = static_cast<std::uint8_t>(n + 1);
+    for (const int cell : neighbours(home)) {
+      if (cell >= 0) grid.at(static_cast<std::size_t>(cell)) = static_cast<std::uint8_t>(n + 1);
+    }
+  }
+  return grid;
+}();
+constexpr int kFixedCount = static_cast<int>(
+    std::count_if(kFixedCells.begin(), kFixedCells.end(), [](std::uint8_t v) { return v != 0; }));
+static_assert(kFixedCount == 5 * kCountryCount, "every country's cell has four neighbours");
+
+// The cells whose region is drawn, row by row.
+constexpr int kFreeCount = kMapCells - kFixedCount;
+constexpr std::array<std::int16_t, kFreeCount> kFreeCells = [] {
+  std::array<std::int16_t, kFreeCount> out{};
+  std::size_t i = 0;
+  for (int cell = 0; cell < kMapCells; ++cell) {
+    if (kFixedCells.at(static_cast<std::size_t>(cell)) == 0) {
+      out.at(i++) = static_cast<std::int16_t>(cell);
+    }
+  }
+  return out;
+}();
+
+// The free cells' rows of costs are padded to a multiple of eight, so the
+// loops over them have no tail and are done several cells at a time.
+constexpr std::size_t kPaddedCount = (std::size_t{kFreeCount} + 7) / 8 * 8;
+// And a cell's costs for the regions to a multiple of four, for the same.
+constexpr std::size_t kPaddedRegions = (std::size_t{kCountryCount} + 3) / 4 * 4;
+using CellCosts = std::array<std::int32_t, kPaddedRegions>;
+
 // The warp: a coarse lattice of random shifts, blended between its points,
-// moves each cell a little before its distance to the countries is taken;
-// the borders bend with it.
+// moves each cell a little before its distance to the regions' centres is
+// taken; the borders bend with it.
 constexpr int kLatticeColumns = 8;  // cells between lattice points
 constexpr int kLatticeRows = 4;
 constexpr int kLatticeWidth = (kMapColumns + 2 * kLatticeColumns - 2) / kLatticeColumns + 1;
@@ -29,31 +109,388 @@ constexpr int kLatticeHeight = (kMapRows + 2 * kLatticeRows - 2) / kLatticeRows 
 constexpr std::size_t kLatticePoints = std::size_t{kLatticeWidth} * kLatticeHeight;
 constexpr std::int64_t kLatticeCellArea = std::int64_t{kLatticeColumns} * kLatticeRows;
 
-constexpr int kTries = 4;                                // then the fallback map
-constexpr std::int64_t kWarp[kTries] = {48, 32, 16, 8};  // largest shift, in sixteenths
-constexpr int kStartRounds = 64;
-constexpr int kWeightRounds = 8;
-constexpr int kMostRepairSteps = 2000;
-// Far above any cost, and small enough to keep the keys of the growing positive.
-constexpr std::int64_t kMostWeight = std::int64_t{1} << 30;
+// The tries of a seed, strongest first, then the fallback map.
+constexpr std::array<Strength, kTryCount> kTries = {{
+    {40, 36},
+    {40, 36},
+    {40, 36},
+    {32, 28},
+    {24, 20},
+    {12, 12},
+}};
+// The mean distance bound kept with a little room, so that a reading of the
+// figures in other arithmetic (rounded otherwise) finds it kept too.
+constexpr int kMeanDistanceRatioKept = kMeanDistanceRatioBound - 5;
+constexpr int kWeightRounds = 4;
+constexpr int kSmoothingWeightRounds = 2;  // from the weights of the first drawing
+constexpr std::int64_t kWeightStep = kScale * kScale / 2;
+constexpr int kMostMoves = 400;
+// Far above any cost (below 2^21), and small enough that a cost less a
+// weight is a whole number of 32 bits.
+constexpr std::int64_t kMostWeight = std::int64_t{1} << 28;
+constexpr int kSmoothingPasses = 1;
+constexpr std::int32_t kPull = 2048;
 
-struct Site {
-  int column;  // from 0
-  int row;
+using Sizes = std::array<int, kCountryCount>;
+using Weights = std::array<std::int64_t, kCountryCount>;
+
+// The weights that fit the map without bending (found once, by 60 rounds
+// and the moves after them): every try starts from them, as its bending
+// moves the weights only a little. Any start gives the same map; a close
+// one gives it in fewer rounds and moves.
+constexpr Weights kStartingWeights = {6912, -7168, -21888, -14336, -11392,
+                                      3968, 15232, 17152,  13440,  -1920};
+
+// What it costs to give each free cell to each region: the squared
+// distance from the warped cell to the region's moved centre.
+class Costs {
+ public:
+  Costs(Random& random, Strength strength) {
+    // By axis, padded like a cell's costs (the padding's costs are never
+    // count); well inside 32 bits, as is every distance squared below.
+    std::array<std::int32_t, kPaddedRegions> centreColumn{};
+    std::array<std::int32_t, kPaddedRegions> centreRow{};
+    for (std::size_t n = 0; n < kCountryCount; ++n) {
+      const std::int64_t shift = strength.shift;
+      centreColumn.at(n) =
+          static_cast<std::int32_t>(kSites.at(n).column * kScale + random.between(-shift, shift));
+      centreRow.at(n) = static_cast<std::int32_t>(kSites.at(n).row * kScale +
+                                                  random.between(-shift / 2, shift / 2));
+    }
+    std::array<std::array<std::int64_t, 2>, kLatticePoints> lattice{};
+    for (auto& point : lattice) {
+      for (std::int64_t& w : point) w = random.between(-strength.warp, strength.warp);
+    }
+    // The lattice's origin moves too, so its points fall elsewhere each map.
+    const int offsetColumn = static_cast<int>(random.below(kLatticeColumns));
+    const int offsetRow = static_cast<int>(random.below(kLatticeRows));
+    for (auto& keys : keyed_) std::fill(keys.begin() + kFreeCount, keys.end(), 0);
+    for (std::size_t i = 0; i < kFreeCells.size(); ++i) {
+      const int cell = kFreeCells[i];
+      const int x = cell % kMapColumns + offsetColumn;
+      const int y = cell / kMapColumns + offsetRow;
+      const int gx = x / kLatticeColumns;
+      const int fx = x % kLatticeColumns;
+      const int gy = y / kLatticeRows;
+      const int fy = y % kLatticeRows;
+      std::array<std::int64_t, 2> moved{};
+      for (std::size_t axis = 0; axis < 2; ++axis) {
+        auto point = [&](int px, int py) {
+          const int index = py * kLatticeWidth + px;
+          return lattice[static_cast<std::size_t>(index)][axis];
+        };
+        const std::int64_t blend = point(gx, gy) * (kLatticeColumns - fx) * (kLatticeRows - fy) +
+                                   point(gx + 1, gy) * fx * (kLatticeRows - fy) +
+                                   point(gx, gy + 1) * (kLatticeColumns - fx) * fy +
+                                   point(gx + 1, gy + 1) * fx * fy;
+        moved[axis] = blend / kLatticeCellArea;
+      }
+      const auto px = static_cast<std::int32_t>((cell % kMapColumns) * kScale + moved[0]);
+      const auto py = static_cast<std::int32_t>((cell / kMapColumns) * kScale + moved[1]);
+      CellCosts& cost = byCell_[i];
+      for (std::size_t n = 0; n < cost.size(); ++n) {
+        const std::int32_t dx = px - centreColumn[n];
+        const std::int32_t dy = static_cast<std::int32_t>(kRowWeight) * (py - centreRow[n]);
+        cost[n] = dx * dx + dy * dy;
+      }
+      for (std::size_t n = 0; n < kCountryCount; ++n) {
+        keyed_[n][i] = cost[n] * kKeyed + static_cast<std::int32_t>(n);
+      }
+    }
+  }
+
+  // Free cell i's (an index into kFreeCells) cost for every region.
+  [[nodiscard]] const CellCosts& ofCell(std::size_t i) const { return byCell_[i]; }
+  // Every free cell's cost for region n times kKeyed, plus n: the least
+  // of a cell's keys less kKeyed times the weights is its cheapest region,
+  // ties to the lower number, and the key's low bits tell that region.
+  static constexpr std::int32_t kKeyed = 16;
+  static_assert(kCountryCount <= kKeyed);
+  [[nodiscard]] const std::array<std::int32_t, kPaddedCount>& keyedForRegion(std::size_t n) const {
+    return keyed_[n];
+  }
+
+  // Cheaper by kPull for each neighbour a cell has in a region of the
+  // given map: borders of the map drawn again with these costs are
+  // smoother, with fewer lone cells and spurs.
+  void pullTowards(const RegionGrid& regions) {
+    for (std::size_t i = 0; i < kFreeCells.size(); ++i) {
+      for (const int n : neighbours(kFreeCells.at(i))) {
+        if (n < 0) continue;
+        const std::size_t region = regions.at(static_cast<std::size_t>(n)) - 1U;
+        keyed_.at(region).at(i) -= kPull * kKeyed;
+        byCell_.at(i).at(region) -= kPull;
+      }
+    }
+  }
+
+ private:
+  // By cell, then region; the padding never counts. Below 2^21, and above
+  // -2^15 once pulled: whole numbers of 32 bits are ample, even times kKeyed.
+  // Every entry is written before it is read: left unset here, as zeroing
+  // them all would cost as much as the rest of the constructor.
+  std::array<CellCosts, kFreeCount> byCell_;
+  // The keys, by region, then cell; the padding past kFreeCount is 0.
+  std::array<std::array<std::int32_t, kPaddedCount>, kCountryCount> keyed_;
 };
 
-std::array<Site, kCountryCount> sites() {
-  std::array<Site, kCountryCount> out{};
-  for (int n = 1; n <= kCountryCount; ++n) {
-    const CountryRecord country = makeCountryRecord(static_cast<std::int16_t>(n));
-    out.at(static_cast<std::size_t>(n - 1)) = {country.mapColumn - 1, country.mapRow - 1};
+// The free cells' regions (from 0), by index into kFreeCells.
+using Assignment = std::array<std::uint8_t, kFreeCount>;
+
+// Each free cell to the region for which its cost less the region's weight
+// is least, ties to the lower number.
+Sizes assign(const Costs& costs, const Weights& weights, Assignment& owner) {
+  Sizes sizes{};
+  // Region by region over all cells, which the compiler can do several
+  // cells at a time.
+  constexpr std::int64_t kKeyedWeight = std::int64_t{1} << 26;
+  if (std::all_of(weights.begin(), weights.end(),
+                  [](std::int64_t w) { return w >= -kKeyedWeight && w <= kKeyedWeight; })) {
+    // The keys less the weights stay below 2^31 in size.
+    std::array<std::int32_t, kPaddedCount> bestKey{};
+    const auto keyWeight = [&](std::size_t n) {
+      return static_cast<std::int32_t>(weights[n]) * Costs::kKeyed;
+    };
+    const auto& first = costs.keyedForRegion(0);
+    for (std::size_t i = 0; i < bestKey.size(); ++i) bestKey[i] = first[i] - keyWeight(0);
+    // The keys differ, so the least is the same in any order: two regions
+    // at a time.
+    static_assert(kCountryCount % 2 == 0);
+    for (std::size_t n = 1; n + 1 < weights.size(); n += 2) {
+      const auto& key = costs.keyedForRegion(n);
+      const auto& nextKey = costs.keyedForRegion(n + 1);
+      const std::int32_t weight = keyWeight(n);
+      const std::int32_t nextWeight = keyWeight(n + 1);
+      for (std::size_t i = 0; i < bestKey.size(); ++i) {
+        bestKey[i] = std::min(std::min(key[i] - weight, nextKey[i] - nextWeight), bestKey[i]);
+      }
+    }
+    const auto& lastKey = costs.keyedForRegion(kCountryCount - 1);
+    const std::int32_t lastWeight = keyWeight(kCountryCount - 1);
+    for (std::size_t i = 0; i < bestKey.size(); ++i) {
+      bestKey[i] = std::min(lastKey[i] - lastWeight, bestKey[i]);
+    }
+    for (std::size_t i = 0; i < owner.size(); ++i) {
+      owner[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(bestKey[i]) %
+                                           static_cast<std::uint32_t>(Costs::kKeyed));
+      ++sizes[owner[i]];
+    }
+    return sizes;
   }
-  return out;
+  // Weights this far apart take the costs themselves.
+  std::array<std::int32_t, kPaddedCount> bestCost{};
+  std::array<std::int32_t, kPaddedCount> best{};
+  const auto weightOf = [&](std::size_t n) { return static_cast<std::int32_t>(weights[n]); };
+  // A key's cost (an arithmetic shift: the key's region is below kKeyed).
+  const auto costOf = [](std::int32_t key) { return key >> 4; };
+  static_assert(Costs::kKeyed == 1 << 4);
+  const auto& first = costs.keyedForRegion(0);
+  for (std::size_t i = 0; i < bestCost.size(); ++i) bestCost[i] = costOf(first[i]) - weightOf(0);
+  for (std::size_t n = 1; n < weights.size(); ++n) {
+    const auto& cost = costs.keyedForRegion(n);
+    const std::int32_t weight = weightOf(n);
+    const auto region = static_cast<std::int32_t>(n);
+    for (std::size_t i = 0; i < bestCost.size(); ++i) {
+      const std::int32_t c = costOf(cost[i]) - weight;
+      // All ones where this region is cheaper, without a branch.
+      const std::int32_t lower = -static_cast<std::int32_t>(c < bestCost[i]);
+      bestCost[i] = std::min(c, bestCost[i]);
+      best[i] ^= (best[i] ^ region) & lower;
+    }
+  }
+  for (std::size_t i = 0; i < owner.size(); ++i) {
+    owner[i] = static_cast<std::uint8_t>(best[i]);
+    ++sizes[owner[i]];
+  }
+  return sizes;
 }
 
-const std::array<Site, kCountryCount>& countrySites() {
-  static const std::array<Site, kCountryCount> kSites = sites();
-  return kSites;
+// The cheapest assignment in which every region has exactly its share of
+// free cells: weights found in a few rounds bring the sizes close, then
+// cells move one at a time along the cheapest chain of regions from one
+// with too many to one with too few (each move keeps the assignment the
+// cheapest for its sizes). The weights start from those given and are
+// left as the `rounds` rounds found them. False when it takes too many moves.
+bool balance(const Costs& costs, const Sizes& share, int rounds, Weights& weights,
+             Assignment& owner, int& moves) {
+  Sizes sizes{};
+  for (int round = 0; round < rounds; ++round) {
+    sizes = assign(costs, weights, owner);
+    for (std::size_t n = 0; n < weights.size(); ++n) {
+      weights.at(n) = std::clamp<std::int64_t>(
+          weights.at(n) + (share.at(n) - sizes.at(n)) * kWeightStep, -kMostWeight, kMostWeight);
+    }
+  }
+  sizes = assign(costs, weights, owner);
+  constexpr std::int64_t kFar = std::int64_t{1} << 60;
+  // No move yet; above any change of cost (two costs differ by less
+  // than 2^22).
+  constexpr std::int32_t kNoStep = std::int32_t{1} << 30;
+  // Below every change: a row's entry for its own region and its padding
+  // are never taken.
+  constexpr std::int32_t kNever = -(std::int32_t{1} << 30);
+  // The cheapest single move from each region to each other, and its cell;
+  // a region's row is found again after it has lost a cell.
+  std::array<CellCosts, kCountryCount> step{};
+  std::array<CellCosts, kCountryCount> through{};
+  // Without a branch, so the compiler takes several regions at a time.
+  auto offer = [&](std::size_t i) {
+    const std::size_t from = owner[i];
+    const CellCosts& cost = costs.ofCell(i);
+    const std::int32_t here = cost[from];
+    auto& row = step[from];
+    auto& cell = through[from];
+    const auto index = static_cast<std::int32_t>(i);
+    for (std::size_t to = 0; to < row.size(); ++to) {
+      const std::int32_t change = cost[to] - here;
+      const std::int32_t lower = -static_cast<std::int32_t>(change < row[to]);
+      row[to] = std::min(change, row[to]);
+      cell[to] ^= (cell[to] ^ index) & lower;
+    }
+  };
+  std::array<bool, kCountryCount> stale{};
+  for (std::size_t n = 0; n < step.size(); ++n) {
+    step.at(n).fill(kNever);
+    std::fill_n(step.at(n).begin(), kCountryCount, kNoStep);
+    step.at(n).at(n) = kNever;
+  }
+  for (std::size_t i = 0; i < owner.size(); ++i) offer(i);
+  // A stale region's row is that of all its cells, the cheapest move to each
+  // region and, of equal ones, the first cell. These rows are kept so as the
+  // cells move: a region that lost the cell of a move finds that move again
+  // among its cells (`lost`, by region a bit for each move to find).
+  std::array<CellCosts, kCountryCount> cheapest = step;
+  std::array<CellCosts, kCountryCount> cheapestCell = through;
+  std::array<std::uint32_t, kCountryCount> lost{};
+  // Each region's cells, in no order (the first memberCount are set), and
+  // each cell's place there.
+  std::array<std::array<std::int16_t, kFreeCount>, kCountryCount> members;
+  std::array<std::int16_t, kCountryCount> memberCount{};
+  std::array<std::int16_t, kFreeCount> place;
+  for (std::size_t i = 0; i < owner.size(); ++i) {
+    const std::size_t n = owner[i];
+    place[i] = memberCount[n]++;
+    members[n][static_cast<std::size_t>(place[i])] = static_cast<std::int16_t>(i);
+  }
+  auto arrive = [&](std::size_t i) {
+    const std::size_t at = owner[i];
+    place[i] = memberCount[at]++;
+    members[at][static_cast<std::size_t>(place[i])] = static_cast<std::int16_t>(i);
+    const CellCosts& cost = costs.ofCell(i);
+    const std::int32_t here = cost[at];
+    const auto index = static_cast<std::int32_t>(i);
+    for (std::size_t to = 0; to < kCountryCount; ++to) {
+      const std::int32_t change = cost[to] - here;
+      std::int32_t& best = cheapest[at][to];
+      std::int32_t& cell = cheapestCell[at][to];
+      if (change < best || (change == best && index < cell)) {
+        best = change;
+        cell = index;
+      }
+    }
+  };
+  auto leave = [&](std::size_t i, std::size_t from) {
+    const auto last = members[from][static_cast<std::size_t>(--memberCount[from])];
+    members[from][static_cast<std::size_t>(place[i])] = last;
+    place[static_cast<std::size_t>(last)] = place[i];
+    for (std::size_t to = 0; to < kCountryCount; ++to) {
+      if (to != from && cheapestCell[from][to] == static_cast<std::int32_t>(i)) {
+        lost[from] |= std::uint32_t{1} << to;
+      }
+    }
+  };
+  for (;;) {
+    for (std::size_t n = 0; n < step.size(); ++n) {
+      if (!stale.at(n)) continue;
+      if (lost[n] != 0) {
+        for (std::uint32_t bits = lost[n]; bits != 0; bits &= bits - 1) {
+          const auto to = static_cast<std::size_t>(std::countr_zero(bits));
+          std::int32_t best = kNoStep;
+          std::int32_t bestCell = std::numeric_limits<std::int32_t>::max();
+          for (std::int16_t k = 0; k < memberCount[n]; ++k) {
+            const std::int32_t i = members[n][static_cast<std::size_t>(k)];
+            const CellCosts& cost = costs.ofCell(static_cast<std::size_t>(i));
+            const std::int32_t change = cost[to] - cost[n];
+            if (change < best || (change == best && i < bestCell)) {
+              best = change;
+              bestCell = i;
+            }
+          }
+          cheapest[n][to] = best;
+          cheapestCell[n][to] = bestCell;
+        }
+        lost[n] = 0;
+      }
+      step.at(n) = cheapest.at(n);
+      through.at(n) = cheapestCell.at(n);
+    }
+    stale.fill(false);
+    // Cheapest chains from every region with too many cells (Bellman-Ford
+    // over the ten regions; there is no cycle of negative cost, as the
+    // assignment is the cheapest for its sizes).
+    std::array<std::int64_t, kCountryCount> distance{};
+    std::array<int, kCountryCount> cameFrom{};
+    bool over = false;
+    for (std::size_t n = 0; n < distance.size(); ++n) {
+      const bool tooMany = sizes.at(n) > share.at(n);
+      distance.at(n) = tooMany ? 0 : kFar;
+      cameFrom.at(n) = -1;
+      over = over || tooMany;
+    }
+    if (!over) return true;
+    // A region whose distance is as it was when its moves were last tried
+    // would change nothing: it is passed over.
+    std::array<bool, kCountryCount> closer{};
+    for (std::size_t n = 0; n < closer.size(); ++n) closer[n] = distance[n] != kFar;
+    bool changed = true;
+    for (int round = 1; round < kCountryCount && changed; ++round) {
+      changed = false;
+      for (std::size_t from = 0; from < step.size(); ++from) {
+        if (!closer[from]) continue;
+        closer[from] = false;
+        for (std::size_t to = 0; to < step.size(); ++to) {
+          if (to == from || step[from][to] == kNoStep) continue;
+          const std::int64_t d = distance[from] + step[from][to];
+          if (d < distance[to]) {
+            distance[to] = d;
+            cameFrom[to] = static_cast<int>(from);
+            closer[to] = true;
+            changed = true;
+          }
+        }
+      }
+    }
+    int end = -1;
+    for (std::size_t n = 0; n < distance.size(); ++n) {
+      if (sizes.at(n) < share.at(n) && distance.at(n) < kFar &&
+          (end < 0 || distance.at(n) < distance.at(static_cast<std::size_t>(end)))) {
+        end = static_cast<int>(n);
+      }
+    }
+    if (end < 0) return false;
+    ++sizes.at(static_cast<std::size_t>(end));
+    int to = end;
+    std::array<int, kCountryCount> arrived{};
+    int links = 0;
+    for (; cameFrom.at(static_cast<std::size_t>(to)) >= 0; ++links) {
+      if (links >= kCountryCount) return false;  // a cycle: cannot happen
+      const int from = cameFrom.at(static_cast<std::size_t>(to));
+      const int cell = through.at(static_cast<std::size_t>(from)).at(static_cast<std::size_t>(to));
+      owner.at(static_cast<std::size_t>(cell)) = static_cast<std::uint8_t>(to);
+      leave(static_cast<std::size_t>(cell), static_cast<std::size_t>(from));
+      arrive(static_cast<std::size_t>(cell));
+      arrived.at(static_cast<std::size_t>(links)) = cell;
+      stale.at(static_cast<std::size_t>(from)) = true;
+      to = from;
+    }
+    // The cells that arrived where no cell left offer their moves as they are.
+    for (int k = 0; k < links; ++k) {
+      const auto cell = static_cast<std::size_t>(arrived.at(static_cast<std::size_t>(k)));
+      if (!stale.at(owner.at(cell))) offer(cell);
+    }
+    --sizes.at(static_cast<std::size_t>(to));
+    if (++moves > kMostMoves) return false;
+  }
 }
 
 const CountryTable& countryTable() {
@@ -61,392 +498,105 @@ const CountryTable& countryTable() {
   return kTable;
 }
 
-int siteCell(int region) {
-  const Site& s = countrySites().at(static_cast<std::size_t>(region - 1));
-  return s.row * kMapColumns + s.column;
-}
-
-// The up to four neighbours of a cell; -1 past the edge.
-std::array<int, 4> neighbours(int cell) {
-  const int column = cell % kMapColumns;
-  const int row = cell / kMapColumns;
-  return {column > 0 ? cell - 1 : -1, column + 1 < kMapColumns ? cell + 1 : -1,
-          row > 0 ? cell - kMapColumns : -1, row + 1 < kMapRows ? cell + kMapColumns : -1};
-}
-
-std::uint8_t& at(RegionGrid& grid, int cell) { return grid.at(static_cast<std::size_t>(cell)); }
-std::uint8_t at(const RegionGrid& grid, int cell) {
-  return grid.at(static_cast<std::size_t>(cell));
-}
-
-// What it costs to give each cell to each region: the squared distance from
-// the warped cell to the country's cell.
-class Costs {
- public:
-  Costs(Random& random, std::int64_t warp) {
-    std::array<std::array<std::int64_t, 2>, kLatticePoints> lattice{};
-    for (auto& point : lattice) {
-      for (std::int64_t& shift : point) shift = warp > 0 ? random.between(-warp, warp) : 0;
-    }
-    // The lattice's origin moves too, so its points fall elsewhere each map.
-    const int offsetColumn = static_cast<int>(random.below(kLatticeColumns));
-    const int offsetRow = static_cast<int>(random.below(kLatticeRows));
-    for (int cell = 0; cell < kMapCells; ++cell) {
-      const int x = cell % kMapColumns + offsetColumn;
-      const int y = cell / kMapColumns + offsetRow;
-      const int gx = x / kLatticeColumns, fx = x % kLatticeColumns;
-      const int gy = y / kLatticeRows, fy = y % kLatticeRows;
-      std::array<std::int64_t, 2> moved{};
-      for (std::size_t axis = 0; axis < 2; ++axis) {
-        auto point = [&](int px, int py) {
-          const int index = py * kLatticeWidth + px;
-          return lattice.at(static_cast<std::size_t>(index)).at(axis);
-        };
-        const std::int64_t blend = point(gx, gy) * (kLatticeColumns - fx) * (kLatticeRows - fy) +
-                                   point(gx + 1, gy) * fx * (kLatticeRows - fy) +
-                                   point(gx, gy + 1) * (kLatticeColumns - fx) * fy +
-                                   point(gx + 1, gy + 1) * fx * fy;
-        moved.at(axis) = blend / kLatticeCellArea;
-      }
-      const std::int64_t px = (cell % kMapColumns) * kScale + moved[0];
-      const std::int64_t py = (cell / kMapColumns) * kScale + moved[1];
-      for (int n = 0; n < kCountryCount; ++n) {
-        const Site& s = countrySites().at(static_cast<std::size_t>(n));
-        const std::int64_t dx = px - s.column * kScale;
-        const std::int64_t dy = kRowWeight * (py - s.row * kScale);
-        const int index = cell * kCountryCount + n;
-        cost_.at(static_cast<std::size_t>(index)) = dx * dx + dy * dy;
-      }
-    }
-  }
-
-  // region: 1 to 10.
-  [[nodiscard]] std::int64_t of(int cell, int region) const {
-    return cost_.at(static_cast<std::size_t>(cell * kCountryCount + region - 1));
-  }
-
- private:
-  std::array<std::int64_t, static_cast<std::size_t>(kMapCells) * kCountryCount> cost_{};
-};
-
-using Weights = std::array<std::int64_t, kCountryCount>;
-using Sizes = std::array<int, kCountryCount>;
-
-// Every region grows from its country's cell, always into a cell beside it,
-// taking next whichever free cell is cheapest for some region (its cost less
-// the region's weight). Grown this way each region is one piece.
-RegionGrid grow(const Costs& costs, const Weights& weights) {
-  // A claim packed in one number that orders claims by key, then cell, then
-  // region: the key (made positive) above 14 bits of cell and region.
-  constexpr int kCellBits = 10;
-  constexpr int kRegionBits = 4;
-  constexpr std::int64_t kKeyOffset = std::int64_t{1} << 40;
-  static_assert(kMapCells <= 1 << kCellBits && kCountryCount < 1 << kRegionBits);
-  std::vector<std::uint64_t> storage;
-  storage.reserve(static_cast<std::size_t>(kMapCells) * 2);
-  std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> claims(
-      std::greater<>(), std::move(storage));
-  RegionGrid grid{};
-  // A cell's cost for a region is fixed, so each region offers for a cell once.
-  std::array<std::uint16_t, kMapCells> offered{};
-  auto offer = [&](int from, int region) {
-    const auto bit = static_cast<std::uint16_t>(1U << static_cast<unsigned>(region));
-    for (const int n : neighbours(from)) {
-      if (n < 0 || at(grid, n) != 0 || (offered.at(static_cast<std::size_t>(n)) & bit) != 0) {
-        continue;
-      }
-      offered.at(static_cast<std::size_t>(n)) |= bit;
-      const std::int64_t key =
-          costs.of(n, region) - weights.at(static_cast<std::size_t>(region - 1)) + kKeyOffset;
-      claims.push((static_cast<std::uint64_t>(key) << (kCellBits + kRegionBits)) |
-                  (static_cast<std::uint64_t>(n) << kRegionBits) |
-                  static_cast<std::uint64_t>(region));
-    }
-  };
-  for (int region = 1; region <= kCountryCount; ++region) {
-    at(grid, siteCell(region)) = static_cast<std::uint8_t>(region);
-  }
-  for (int region = 1; region <= kCountryCount; ++region) offer(siteCell(region), region);
-  while (!claims.empty()) {
-    const std::uint64_t claim = claims.top();
-    claims.pop();
-    const int cell = static_cast<int>((claim >> kRegionBits) & ((1U << kCellBits) - 1));
-    const int region = static_cast<int>(claim & ((1U << kRegionBits) - 1));
-    if (at(grid, cell) != 0) continue;
-    at(grid, cell) = static_cast<std::uint8_t>(region);
-    offer(cell, region);
-  }
-  return grid;
-}
-
-Sizes sizesOf(const RegionGrid& grid) {
-  Sizes sizes{};
-  for (const std::uint8_t value : grid) ++sizes.at(value - 1U);
-  return sizes;
-}
-
-int excess(const Sizes& sizes, const Sizes& capacity) {
-  int total = 0;
-  for (std::size_t i = 0; i < sizes.size(); ++i) total += std::abs(sizes.at(i) - capacity.at(i));
-  return total;
-}
-
-// True when the region stays one piece without this cell.
-bool staysWhole(const RegionGrid& grid, int cell) {
-  const std::uint8_t region = at(grid, cell);
-  int first = -1;
-  int around = 0;
-  for (const int n : neighbours(cell)) {
-    if (n >= 0 && at(grid, n) == region) {
-      ++around;
-      if (first < 0) first = n;
-    }
-  }
-  if (around <= 1) return true;
-  // A flood from one neighbour, around the cell, must reach the others.
-  std::array<bool, kMapCells> seen{};
-  std::array<int, kMapCells> todo{};
-  int size = 0;
-  seen.at(static_cast<std::size_t>(cell)) = true;
-  seen.at(static_cast<std::size_t>(first)) = true;
-  todo.at(static_cast<std::size_t>(size++)) = first;
-  int found = 1;
-  while (size > 0 && found < around) {
-    const int c = todo.at(static_cast<std::size_t>(--size));
-    for (const int n : neighbours(c)) {
-      if (n < 0 || seen.at(static_cast<std::size_t>(n)) || at(grid, n) != region) continue;
-      seen.at(static_cast<std::size_t>(n)) = true;
-      todo.at(static_cast<std::size_t>(size++)) = n;
-      for (const int m : neighbours(cell)) found += m == n ? 1 : 0;
-    }
-  }
-  return found == around;
-}
-
-// How good a cell of region `from` is to hand to its neighbour `to`: the
-// change in border length first (shorter is better), then the change in cost.
-struct Hand {
-  int cell = -1;
-  int change = 0;
-  std::int64_t cost = 0;
-
-  [[nodiscard]] bool betterThan(const Hand& o) const {
-    if (o.cell < 0) return true;
-    if (change != o.change) return change < o.change;
-    return cost < o.cost;
-  }
-};
-
-// Region `from`'s cell beside region `to`, or none.
-Hand handOf(const RegionGrid& grid, const Costs& costs, int cell, int to) {
-  const int from = at(grid, cell);
-  Hand hand{cell, 0, costs.of(cell, to) - costs.of(cell, from)};
-  bool besideTo = false;
-  for (const int n : neighbours(cell)) {
-    if (n < 0) continue;
-    hand.change += at(grid, n) == from ? 1 : 0;
-    if (at(grid, n) == to) {
-      --hand.change;
-      besideTo = true;
-    }
-  }
-  if (!besideTo) hand.cell = -1;
-  return hand;
-}
-
-// For every pair of regions, the best cell the first can hand to the second:
-// one beside the second, not the country's cell, whose loss keeps the first
-// whole. -1 where there is none.
-using HandTable = std::array<std::array<int, kCountryCount + 1>, kCountryCount + 1>;
-
-HandTable handTable(const RegionGrid& grid, const Costs& costs) {
-  std::array<std::array<Hand, kCountryCount + 1>, kCountryCount + 1> best{};
-  for (int cell = 0; cell < kMapCells; ++cell) {
-    const int from = at(grid, cell);
-    if (cell == siteCell(from)) continue;
-    int whole = -1;  // not yet known
-    for (const int n : neighbours(cell)) {
-      if (n < 0 || at(grid, n) == from) continue;
-      const int to = at(grid, n);
-      const Hand hand = handOf(grid, costs, cell, to);
-      Hand& held = best.at(static_cast<std::size_t>(from)).at(static_cast<std::size_t>(to));
-      if (held.cell == cell || !hand.betterThan(held)) continue;
-      if (whole < 0) whole = staysWhole(grid, cell) ? 1 : 0;
-      if (whole == 1) held = hand;
-    }
-  }
-  HandTable table{};
-  for (std::size_t f = 0; f < table.size(); ++f) {
-    for (std::size_t t = 0; t < table.size(); ++t) table.at(f).at(t) = best.at(f).at(t).cell;
-  }
-  return table;
-}
-
-// Trades cells along a chain of neighbouring regions, from one with too
-// many to one with too few, until every region has its size. Each step keeps
-// every region whole. False when no chain is left.
-bool balance(RegionGrid& grid, const Costs& costs, const Sizes& capacity, int& steps) {
-  for (;;) {
-    Sizes sizes = sizesOf(grid);
-    if (excess(sizes, capacity) == 0) return true;
-    // Breadth first over the regions, from all that have too many.
-    std::array<int, kCountryCount + 1> cameFrom{};
-    std::vector<int> queue;
-    for (int r = 1; r <= kCountryCount; ++r) {
-      if (sizes.at(static_cast<std::size_t>(r - 1)) >
-          capacity.at(static_cast<std::size_t>(r - 1))) {
-        cameFrom.at(static_cast<std::size_t>(r)) = r;
-        queue.push_back(r);
-      }
-    }
-    const HandTable hands = handTable(grid, costs);
-    int end = 0;
-    for (std::size_t q = 0; q < queue.size() && end == 0; ++q) {
-      const int from = queue[q];
-      for (int to = 1; to <= kCountryCount && end == 0; ++to) {
-        if (cameFrom.at(static_cast<std::size_t>(to)) != 0) continue;
-        if (hands.at(static_cast<std::size_t>(from)).at(static_cast<std::size_t>(to)) < 0) continue;
-        cameFrom.at(static_cast<std::size_t>(to)) = from;
-        queue.push_back(to);
-        if (sizes.at(static_cast<std::size_t>(to - 1)) <
-            capacity.at(static_cast<std::size_t>(to - 1)))
-          end = to;
-      }
-    }
-    if (end == 0) return false;
-    // Hand over from the start of the chain on, each cell chosen afresh as
-    // the regions change under the chain.
-    std::vector<int> chain;
-    for (int r = end; cameFrom.at(static_cast<std::size_t>(r)) != r;
-         r = cameFrom.at(static_cast<std::size_t>(r))) {
-      chain.push_back(r);
-    }
-    int from = cameFrom.at(static_cast<std::size_t>(chain.back()));
-    for (auto to = chain.rbegin(); to != chain.rend(); ++to) {
-      const int cell =
-          to == chain.rbegin()
-              ? hands.at(static_cast<std::size_t>(from)).at(static_cast<std::size_t>(*to))
-              : handTable(grid, costs)
-                    .at(static_cast<std::size_t>(from))
-                    .at(static_cast<std::size_t>(*to));
-      if (cell < 0) break;
-      at(grid, cell) = static_cast<std::uint8_t>(*to);
-      from = *to;
-      if (++steps > kMostRepairSteps) return false;
-    }
-  }
-}
-
-}  // namespace
-
-RegionGrid nearestCountryRegions() {
-  RegionGrid grid{};
-  for (int cell = 0; cell < kMapCells; ++cell) {
-    std::int64_t best = 0;
-    for (int n = 1; n <= kCountryCount; ++n) {
-      const Site& s = countrySites().at(static_cast<std::size_t>(n - 1));
-      const std::int64_t dx = cell % kMapColumns - s.column;
-      const std::int64_t dy = kRowWeight * (cell / kMapColumns - s.row);
-      const std::int64_t d = dx * dx + dy * dy;
-      if (n == 1 || d < best) {
-        best = d;
-        at(grid, cell) = static_cast<std::uint8_t>(n);
-      }
-    }
-  }
-  return grid;
-}
-
-int borderLimit() {
-  static const int kLimit = borderLength(nearestCountryRegions()) * 13 / 10;
-  return kLimit;
-}
-
-bool meetsPromises(const RegionGrid& regions) {
+// The promises of a map, with the figures taken once.
+bool keeps(const RegionGrid& regions, int meanDistanceRatioBound) {
   const RegionReport report = analyseRegions(regions, countryTable());
-  return report.allSound() && report.smallest >= kSmallRegion &&
-         report.largest <= kSmallRegion + 1 && borderLength(regions) <= borderLimit() &&
-         std::all_of(regions.begin(), regions.end(), [](std::uint8_t v) { return v >= 1; });
+  if (!report.allSound() || report.smallest < kSmallRegion || report.largest > kSmallRegion + 1 ||
+      borderLength(regions) > kBorderLimit ||
+      !std::all_of(regions.begin(), regions.end(), [](std::uint8_t v) { return v >= 1; })) {
+    return false;
+  }
+  const MapFigures figures = mapFigures(regions, countryTable());
+  return figures.fair() && figures.meanDistanceRatio <= meanDistanceRatioBound;
 }
 
-namespace {
+// The shares: which regions get the 62nd cell. The order is a permutation
+// of the regions; the first kLargeRegions of it are large.
+template <typename Order>
+Sizes sharesOf(const Order& order) {
+  Sizes share{};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    share.at(static_cast<std::size_t>(order.at(i))) =
+        kSmallRegion - 5 + (static_cast<int>(i) < kLargeRegions ? 1 : 0);
+  }
+  return share;
+}
 
-struct Fit {
-  Weights weights{};
-  RegionGrid grid{};
-  int excess = kMapCells;
-};
-
-// One weight per region, raised while it is too small and lowered while it
-// is too large, from the given weights on; the closest the rounds came.
-Fit fitWeights(const Costs& costs, const Sizes& capacity, Weights weights, int rounds) {
-  Fit best;
-  for (int round = 0; round < rounds && best.excess > 0; ++round) {
-    const RegionGrid grid = grow(costs, weights);
-    const Sizes sizes = sizesOf(grid);
-    const int e = excess(sizes, capacity);
-    if (e < best.excess) best = {weights, grid, e};
-    for (std::size_t i = 0; i < weights.size(); ++i) {
-      weights.at(i) = std::clamp<std::int64_t>(
-          weights.at(i) + (capacity.at(i) - sizes.at(i)) * kScale * kScale / 2, -kMostWeight,
-          kMostWeight);
+GeneratedMap tryMap(Random& random, Strength strength) {
+  std::array<int, kCountryCount> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order.at(i) = static_cast<int>(i);
+  random.shuffle(order);
+  Costs costs(random, strength);
+  GeneratedMap map;
+  const Sizes share = sharesOf(order);
+  Weights weights = kStartingWeights;
+  for (int pass = 0; pass <= kSmoothingPasses; ++pass) {
+    if (pass > 0) costs.pullTowards(map.regions);
+    Assignment owner{};
+    const int rounds = pass == 0 ? kWeightRounds : kSmoothingWeightRounds;
+    if (!balance(costs, share, rounds, weights, owner, map.moves)) {
+      map.regions = kFixedCells;
+      return map;
+    }
+    map.regions = kFixedCells;
+    for (std::size_t i = 0; i < owner.size(); ++i) {
+      map.regions.at(static_cast<std::size_t>(kFreeCells.at(i))) =
+          static_cast<std::uint8_t>(owner.at(i) + 1);
     }
   }
-  return best;
-}
-
-Sizes fixedCapacities() {
-  Sizes capacity{};
-  for (std::size_t i = 0; i < capacity.size(); ++i) {
-    capacity.at(i) = kSmallRegion + (static_cast<int>(i) < kLargeRegions ? 1 : 0);
-  }
-  return capacity;
-}
-
-// The weights that fit the map without warp: every map starts from them,
-// as its warp moves the borders only a little.
-const Weights& startingWeights() {
-  static const Weights kWeights = [] {
-    Random unused(0);
-    return fitWeights(Costs(unused, 0), fixedCapacities(), Weights{}, kStartRounds).weights;
-  }();
-  return kWeights;
-}
-
-GeneratedMap tryMap(Random& random, std::int64_t warp, const Sizes& capacity) {
-  const Costs costs(random, warp);
-  GeneratedMap map;
-  map.regions = fitWeights(costs, capacity, startingWeights(), kWeightRounds).grid;
-  if (!balance(map.regions, costs, capacity, map.repairSteps)) map.regions.fill(0);
   return map;
 }
 
+Random streamOf(std::uint64_t seed) {
+  std::uint64_t mix = seed;
+  return Random(splitMix(mix));
+}
+
 }  // namespace
+
+RegionGrid nearestCountryRegions() { return kNearestCountryRegions; }
+
+int borderLimit() { return kBorderLimit; }
+
+bool meetsPromises(const RegionGrid& regions) { return keeps(regions, kMeanDistanceRatioBound); }
 
 GeneratedMap fallbackMap() {
   Random unused(0);
-  return tryMap(unused, 0, fixedCapacities());
+  std::array<int, kCountryCount> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order.at(i) = static_cast<int>(i);
+  const Costs costs(unused, Strength{});
+  GeneratedMap map;
+  Assignment owner{};
+  map.regions = kFixedCells;
+  Weights weights{};
+  if (balance(costs, sharesOf(order), kWeightRounds, weights, owner, map.moves)) {
+    for (std::size_t i = 0; i < owner.size(); ++i) {
+      map.regions.at(static_cast<std::size_t>(kFreeCells.at(i))) =
+          static_cast<std::uint8_t>(owner.at(i) + 1);
+    }
+  }
+  map.attempt = static_cast<int>(kTries.size());
+  return map;
+}
+
+GeneratedMap tryStrength(std::uint64_t seed, Strength strength) {
+  Random random = streamOf(seed);
+  return tryMap(random, strength);
 }
 
 GeneratedMap generateMap(std::uint64_t seed) {
-  for (int attempt = 0; attempt < kTries; ++attempt) {
-    std::uint64_t mix = seed + static_cast<std::uint64_t>(attempt) * 0xD1B54A32D192ED03ULL;
-    Random random(splitMix(mix));
-    // Which six regions get the 62nd cell.
-    std::array<int, kCountryCount> order{};
-    for (std::size_t i = 0; i < order.size(); ++i) order.at(i) = static_cast<int>(i);
-    random.shuffle(order);
-    Sizes capacity{};
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      capacity.at(static_cast<std::size_t>(order.at(i))) =
-          kSmallRegion + (static_cast<int>(i) < kLargeRegions ? 1 : 0);
-    }
-    GeneratedMap map = tryMap(random, kWarp[attempt], capacity);
-    map.attempt = attempt;
-    if (meetsPromises(map.regions)) return map;
+  // One stream for the seed: a try that misses draws the next from it.
+  Random random = streamOf(seed);
+  int moves = 0;
+  for (std::size_t attempt = 0; attempt < kTries.size(); ++attempt) {
+    GeneratedMap map = tryMap(random, kTries.at(attempt));
+    moves += map.moves;
+    map.attempt = static_cast<int>(attempt);
+    map.moves = moves;
+    if (keeps(map.regions, kMeanDistanceRatioKept)) return map;
   }
   GeneratedMap map = fallbackMap();
-  map.attempt = kTries;
+  map.moves += moves;
   return map;
 }
 
@@ -455,7 +605,8 @@ std::string mapSourceText(const RegionGrid& regions) {
   text.reserve(static_cast<std::size_t>(kMapRows) * (kMapColumns + 2));
   for (int row = 1; row <= kMapRows; ++row) {
     for (int column = 1; column <= kMapColumns; ++column) {
-      text += static_cast<char>('0' + at(regions, cellIndex(column, row)) % 10);
+      text += static_cast<char>('0' +
+                                regions.at(static_cast<std::size_t>(cellIndex(column, row))) % 10);
     }
     text += "\r\n";
   }

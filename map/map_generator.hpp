@@ -1,12 +1,16 @@
-// A fair map for the ten countries from a seed: every region one 4-connected
-// piece that holds its country's cell, 61 or 62 cells each, every cell in a
-// region, and borders nearly as short as those of the nearest-country map.
+// A fair map for the ten countries from a seed: 61 or 62 cells for every
+// country, each region one 4-connected piece around its country's cell,
+// which lies at least two steps behind its borders, every country with at
+// least two neighbours, compact regions (the bounds of files/map_figures.hpp)
+// and borders nearly as short as those of the nearest-country map.
 // The same seed gives the same map on every machine.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "files/map_figures.hpp"
 #include "files/map_regions.hpp"
 
 namespace duke::mapgen {
@@ -15,16 +19,32 @@ namespace duke::mapgen {
 inline constexpr int kSmallRegion = kMapCells / kCountryCount;
 inline constexpr int kLargeRegions = kMapCells % kCountryCount;
 
+// How far a try bends the map away from the plain least-squares partition:
+// each region's centre is moved by up to `shift` sixteenths of a cell from
+// its country's cell (half as far in rows, which count double), and each
+// cell by up to `warp` sixteenths, smoothly from cell to cell.
+struct Strength {
+  int shift = 0;
+  int warp = 0;
+};
+
 struct GeneratedMap {
   RegionGrid regions{};
-  int attempt = 0;      // 0 unless an earlier try missed a property
-  int repairSteps = 0;  // cells traded between neighbours after the growing
+  int attempt = 0;  // the tries that missed a promise before this one
+  int moves = 0;    // cells moved to make every region its exact size
 };
+
+// How many tries a seed has before it falls back to fallbackMap().
+inline constexpr std::size_t kTryCount = 6;
 
 [[nodiscard]] GeneratedMap generateMap(std::uint64_t seed);
 
-// The map every seed falls back to should all its tries miss: no noise, and
-// the large regions going to the first countries.
+// One try of a seed's stream at the given strength, kept or not: for the
+// benchmark's measure of strength against shape.
+[[nodiscard]] GeneratedMap tryStrength(std::uint64_t seed, Strength strength);
+
+// The map every seed falls back to should all its tries miss: no bending,
+// and the large regions going to the first countries.
 [[nodiscard]] GeneratedMap fallbackMap();
 
 // Each cell to the nearest country's cell, rows counted twice as far as

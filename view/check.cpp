@@ -1,34 +1,28 @@
 #include "check.hpp"
 
 #include <algorithm>
-#include <filesystem>
+#include <limits>
 #include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "files/read_only_file.hpp"
+#include "files/text_file.hpp"
 
 #include "check_text.hpp"
 #include "region_report.hpp"
 
 namespace duke::view {
 
-std::string Finding::format() const {
-  std::string out = file;
-  if (line > 0) out += ":" + std::to_string(line);
-  if (line > 0 && column > 0) out += ":" + std::to_string(column);
-  return out + ": " + text;
-}
-
 namespace {
-
-std::string joinPath(const std::string& folder, const char* name) {
-  if (folder == "." || folder.empty()) return name;
-  return folder + (folder.back() == '/' ? "" : "/") + name;
-}
 
 // A record file's size against its layout; true when it holds the records
 // a new game has.
-bool checkRecordCount(const GameFile& file, const std::string& shown, std::size_t size,
+bool checkRecordCount(const GameFile& file, const std::string& shown, std::uint64_t size,
                       std::vector<Finding>& found) {
-  const std::size_t whole = size / file.recordSize;
-  const std::size_t over = size % file.recordSize;
+  const std::uint64_t whole = size / file.recordSize;
+  const std::uint64_t over = size % file.recordSize;
   const bool growing = file.kind == FileKind::players;
   if (over == 0 && (growing || whole == file.records)) return true;
   std::string text = number(size) + " bytes";
@@ -39,61 +33,96 @@ bool checkRecordCount(const GameFile& file, const std::string& shown, std::size_
     text += ", " + number(whole) + (whole == 1 ? " record" : " records");
   }
   if (!growing) {
-    text += "; the " + std::string(file.what) + " are " + number(file.records) +
-            (file.records == 1 ? " record" : " records") + " of " + number(file.recordSize) +
-            " bytes, " + number(file.records * file.recordSize) + " bytes";
+    text += "; the " + std::string(file.what) + (file.whatIsOne ? " is " : " are ") +
+            number(file.records) + (file.records == 1 ? " record" : " records") + " of " +
+            number(file.recordSize) + " bytes, " + number(file.records * file.recordSize) +
+            " bytes";
   }
   found.push_back({shown, 0, 0, text});
   return false;
 }
 
-void checkNewsLines(const std::string& shown, const Bytes& bytes, std::vector<Finding>& found) {
-  int line = 1;
-  int lfAlone = 0, firstLf = 0, crAlone = 0, firstCr = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const std::uint8_t b = bytes[i];
-    if (b == kCarriageReturn) {
-      if (i + 1 < bytes.size() && bytes[i + 1] == kLineFeed) {
-        ++i;
-      } else if (crAlone++ == 0) {
-        firstCr = line;
+// The news log's line ends, fed as it is read: a CR LF pair may straddle
+// two pieces.
+class NewsLineCheck {
+ public:
+  void feed(std::span<const std::uint8_t> piece) {
+    for (const std::uint8_t b : piece) {
+      if (crPending_) {
+        crPending_ = false;
+        if (b == kLineFeed) {
+          last_ = b;
+          continue;
+        }
+        if (crAlone_++ == 0) firstCr_ = line_ - 1;
       }
-      ++line;
-    } else if (b == kLineFeed) {
-      if (lfAlone++ == 0) firstLf = line;
-      ++line;
-    } else if (b == kEndOfData) {
-      found.push_back(
-          {shown, line, 0, "byte 0x1A: readers of the news log take it as the end of the text"});
+      if (b == kCarriageReturn) {
+        crPending_ = true;
+        ++line_;
+      } else if (b == kLineFeed) {
+        if (lfAlone_++ == 0) firstLf_ = line_;
+        ++line_;
+      } else if (b == kEndOfData && endsOfData_++ == 0) {
+        firstEndOfData_ = line_;
+      }
+      last_ = b;
     }
   }
-  auto report = [&](int count, int first, const char* what) {
-    if (count == 0) return;
-    found.push_back({shown, first, 0,
-                     (count == 1 ? std::string("line ends with ")
-                                 : number(static_cast<std::size_t>(count)) + " lines end with ") +
-                         what + (count == 1 ? "" : ", the first here") +
-                         "; the news log's lines end with CR LF"});
-  };
-  report(lfAlone, firstLf, "a line feed alone");
-  report(crAlone, firstCr, "a carriage return alone");
-  if (!bytes.empty() && bytes.back() != kLineFeed && bytes.back() != kCarriageReturn) {
-    found.push_back({shown, line, 0, "the last line has no line end; it should end with CR LF"});
+
+  void finish(const std::string& shown, std::vector<Finding>& found) {
+    if (crPending_ && crAlone_++ == 0) firstCr_ = line_ - 1;
+    crPending_ = false;
+    if (endsOfData_ > 0) {
+      found.push_back({shown, lineOf(firstEndOfData_), 0,
+                       (endsOfData_ == 1 ? std::string("byte 0x1A")
+                                         : "byte 0x1A, the first of " + number(endsOfData_)) +
+                           ": readers of the news log take it as the end of the text"});
+    }
+    report(shown, found, lfAlone_, firstLf_, "a line feed alone");
+    report(shown, found, crAlone_, firstCr_, "a carriage return alone");
+    if (any() && last_ != kLineFeed && last_ != kCarriageReturn) {
+      found.push_back(
+          {shown, lineOf(line_), 0, "the last line has no line end; it should end with CR LF"});
+    }
   }
-}
+
+ private:
+  [[nodiscard]] bool any() const { return line_ > 1 || last_ != kNothing; }
+
+  static void report(const std::string& shown, std::vector<Finding>& found, std::uint64_t count,
+                     std::uint64_t first, const char* what) {
+    if (count == 0) return;
+    found.push_back(
+        {shown, lineOf(first), 0,
+         (count == 1 ? std::string("line ends with ") : number(count) + " lines end with ") + what +
+             (count == 1 ? "" : ", the first here") + "; the news log's lines end with CR LF"});
+  }
+
+  static constexpr int kNothing = 0x100;
+  // A line number as a finding gives it: a file of more lines than that
+  // points to its last one.
+  static int lineOf(std::uint64_t n) {
+    return static_cast<int>(std::min<std::uint64_t>(n, std::numeric_limits<int>::max()));
+  }
+
+  std::uint64_t line_ = 1;
+  int last_ = kNothing;
+  bool crPending_ = false;
+  std::uint64_t lfAlone_ = 0, crAlone_ = 0, endsOfData_ = 0;
+  std::uint64_t firstLf_ = 0, firstCr_ = 0, firstEndOfData_ = 0;
+};
 
 void checkSettings(const std::string& shown, const SettingsRecord& settings,
                    std::vector<Finding>& found) {
   for (const SettingParameter& parameter : settingsParameters()) {
-    for (const SettingsField& field : settingsFields()) {
-      if (field.name != parameter.field) continue;
-      const std::int64_t value = field.get(settings);
-      if (value >= parameter.minimum && value <= parameter.maximum) continue;
-      found.push_back({shown, 0, 0,
-                       std::string(field.name) + " is " + std::to_string(value) +
-                           ", outside its range " + std::to_string(parameter.minimum) + " to " +
-                           std::to_string(parameter.maximum)});
-    }
+    // Each row names a number field of the layout (the records test holds it).
+    const std::optional<std::int64_t> value = numberNamed(settings, parameter.field);
+    if (!value) throw std::logic_error("no setting " + std::string(parameter.field));
+    if (*value >= parameter.minimum && *value <= parameter.maximum) continue;
+    found.push_back({shown, 0, 0,
+                     std::string(parameter.field) + " is " + std::to_string(*value) +
+                         ", outside its range " + std::to_string(parameter.minimum) + " to " +
+                         std::to_string(parameter.maximum)});
   }
 }
 
@@ -163,74 +192,131 @@ void checkMapMarks(const std::string& shown, const MapGrid& grid, const CountryT
 
 }  // namespace
 
-std::vector<Finding> checkGameFolder(const std::string& folder, int& filesChecked) {
-  std::vector<Finding> found;
-  filesChecked = 0;
-  std::optional<SettingsRecord> settings;
-  std::optional<CountryTable> countries;
-  std::optional<MapGrid> map;
-  std::size_t players = 0;
-  int missingGameFiles = 0;
-  std::vector<Finding> missing;
+namespace {
 
+constexpr std::size_t kReadPiece = 65536;
+
+// The news log on its own, read piece by piece: it grows as a game goes on.
+bool checkNewsFile(const std::string& path, std::vector<Finding>& found, std::string& reason) {
+  ReadOnlyFile file;
+  if (!file.open(path)) {
+    reason = file.missing() ? "missing" : file.reason();
+    return false;
+  }
+  NewsLineCheck check;
+  std::vector<std::uint8_t> piece(kReadPiece);
+  for (;;) {
+    std::size_t got = 0;
+    if (!file.read(piece, got)) {
+      reason = file.reason();
+      return false;
+    }
+    if (got == 0) break;
+    check.feed(std::span<const std::uint8_t>(piece.data(), got));
+  }
+  check.finish(path, found);
+  return true;
+}
+
+// A record file on its own: its size first, and its records only when
+// they are as many as its layout holds; PLAYER.DAT by its size alone.
+bool checkRecordFile(const GameFile& file, const std::string& path, FolderReading& reading,
+                     std::string& reason) {
+  ReadOnlyFile opened;
+  if (!opened.open(path)) {
+    reason = opened.missing() ? "missing" : opened.reason();
+    return false;
+  }
+  if (!checkRecordCount(file, path, opened.size(), reading.found)) return true;
+  if (file.kind == FileKind::players) {
+    reading.players = static_cast<std::size_t>(opened.size() / file.recordSize);
+    return true;
+  }
+  Bytes bytes(file.recordSize * file.records);
+  std::size_t got = 0;
+  if (!opened.read(bytes, got)) {
+    reason = opened.reason();
+    return false;
+  }
+  if (got != bytes.size()) {  // cut short since it was opened
+    reason = "ends after " + number(got) + " of its " + number(bytes.size()) + " bytes";
+    return false;
+  }
+  if (file.kind == FileKind::settings) reading.settings = recordAt<SettingsRecord>(bytes, 0);
+  if (file.kind == FileKind::map) reading.map = gridFromMapFile(bytes);
+  if (file.kind == FileKind::countries) reading.countries = countriesOf(bytes);
+  return true;
+}
+
+}  // namespace
+
+std::vector<Finding> checkMapSourceStart(const std::string& name, const FileStart& start) {
+  if (start.size > kMapSourceLimit) {
+    return {{name, 0, 0,
+             number(start.size) +
+                 " bytes, far too long for a map source of 14 lines of 44 characters (644 bytes "
+                 "with CR LF line ends); no more of it is read"}};
+  }
+  return checkMapSource(name, start.bytes, mapSourceRows(start.bytes));
+}
+
+FolderReading readGameFolder(const std::string& folder) {
+  FolderReading reading;
+  reading.folder = folder;
   for (const GameFile& file : gameFiles()) {
     const std::string path = joinPath(folder, file.name);
-    Bytes bytes;
-    std::string error;
-    if (!readWholeFile(path, bytes, error)) {
-      if (!std::filesystem::exists(std::filesystem::symlink_status(path))) error = "missing";
-      if (file.kind == FileKind::mapSource) {
-        found.push_back(
-            {path, 0, 0, error + "; dukeinit and dukedit build the map from this file"});
+    std::string reason;
+    bool read = true;
+    if (file.kind == FileKind::mapSource) {
+      const FileStart start = readFileStart(path, kMapSourceLimit);
+      if (start.read) {
+        const std::vector<Finding> source = checkMapSourceStart(path, start);
+        reading.found.insert(reading.found.end(), source.begin(), source.end());
       } else {
-        ++missingGameFiles;
-        missing.push_back({path, 0, 0, error});
+        reading.found.push_back({path, 0, 0,
+                                 (start.missing ? std::string("missing") : start.reason) +
+                                     "; dukeinit and dukedit build the map from this file"});
       }
-      continue;
+      read = start.read;
+    } else if (file.kind == FileKind::news) {
+      read = checkNewsFile(path, reading.found, reason);
+    } else {
+      read = checkRecordFile(file, path, reading, reason);
     }
-    ++filesChecked;
-    switch (file.kind) {
-      case FileKind::news:
-        checkNewsLines(path, bytes, found);
-        break;
-      case FileKind::mapSource: {
-        MapRows rows;
-        if (!readMapSourceRows(path, rows, error)) {
-          found.push_back({path, 0, 0, error});
-          break;
-        }
-        const std::vector<Finding> source = checkMapSource(path, bytes, rows);
-        found.insert(found.end(), source.begin(), source.end());
-        break;
-      }
-      default:
-        if (!checkRecordCount(file, path, bytes.size(), found)) break;
-        if (file.kind == FileKind::settings) settings = recordAt<SettingsRecord>(bytes, 0);
-        if (file.kind == FileKind::players) players = bytes.size() / file.recordSize;
-        if (file.kind == FileKind::map) map = gridFromMapFile(bytes);
-        if (file.kind == FileKind::countries) countries = countriesOf(bytes);
-        break;
+    if (read) {
+      ++reading.filesChecked;
+    } else if (file.kind != FileKind::mapSource) {
+      if (reason == "missing") ++reading.missingGameFiles;
+      reading.unread.push_back({path, 0, 0, reason});
     }
   }
+  return reading;
+}
 
-  if (missingGameFiles == static_cast<int>(gameFiles().size()) - 1) {
+std::vector<Finding> checkAcrossFiles(FolderReading reading) {
+  const std::string& folder = reading.folder;
+  std::vector<Finding>& found = reading.found;
+  if (reading.missingGameFiles == static_cast<int>(gameFiles().size()) - 1) {
     found.insert(
         found.begin(),
         {folder, 0, 0, "no game files here: dukeinit or dukedit makes a new game in this folder"});
   } else {
-    found.insert(found.begin(), missing.begin(), missing.end());
+    found.insert(found.begin(), reading.unread.begin(), reading.unread.end());
   }
-  if (settings) {
-    checkSettings(joinPath(folder, kSettingsFileName), *settings, found);
-    if (players > static_cast<std::size_t>(std::max<int>(settings->maxPlayers, 0))) {
+  if (reading.settings) {
+    checkSettings(joinPath(folder, kSettingsFileName), *reading.settings, found);
+    if (reading.players >
+        static_cast<std::size_t>(std::max<int>(reading.settings->maxPlayers, 0))) {
       found.push_back({joinPath(folder, kPlayerFileName), 0, 0,
-                       number(players) + " players, more than maxPlayers (" +
-                           std::to_string(settings->maxPlayers) + ") in GLOB.DAT"});
+                       number(reading.players) + " players, more than maxPlayers (" +
+                           std::to_string(reading.settings->maxPlayers) + ") in GLOB.DAT"});
     }
   }
-  if (countries && checkCountries(joinPath(folder, kCountryFileName), *countries, found) && map) {
-    checkMapMarks(joinPath(folder, kMapFileName), *map, *countries, found);
-    checkMapFileRegions(joinPath(folder, kMapFileName), *map, *countries, found);
+  if (reading.countries &&
+      checkCountries(joinPath(folder, kCountryFileName), *reading.countries, found) &&
+      reading.map) {
+    checkMapMarks(joinPath(folder, kMapFileName), *reading.map, *reading.countries, found);
+    checkMapFileRegions(joinPath(folder, kMapFileName), *reading.map, *reading.countries, found);
   }
   // Findings about the folder first, then file by file in the order the
   // programs write them.

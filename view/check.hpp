@@ -1,30 +1,53 @@
 // Checking a game folder: the map source against the reader's rules, and
-// the game files against their layouts and each other.
+// the game files against their layouts and each other. Reading the folder
+// checks each file on its own as it is read, a bounded amount of it; the
+// checks across files come after, from what the reading kept.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "files/settings_record.hpp"
+#include "finding.hpp"
 #include "game_files.hpp"
-#include "map_view.hpp"
+#include "map_grid.hpp"
 
 namespace duke::view {
-
-struct Finding {
-  std::string file;
-  int line = 0;    // 0 when the finding is about the whole file
-  int column = 0;  // 0 when it is about a whole line
-  std::string text;
-
-  [[nodiscard]] std::string format() const;
-};
 
 // The map source's bytes and the rows the programs read from them.
 [[nodiscard]] std::vector<Finding> checkMapSource(const std::string& name, const Bytes& bytes,
                                                   const MapRows& rows);
+// A map source as readFileStart read it (at most kMapSourceLimit bytes): a
+// file too long to be one is that one finding, any other is checked whole.
+[[nodiscard]] std::vector<Finding> checkMapSourceStart(const std::string& name,
+                                                       const FileStart& start);
 
-// Every game file in the folder and the map source; the number of files
-// looked at goes to filesChecked.
-[[nodiscard]] std::vector<Finding> checkGameFolder(const std::string& folder, int& filesChecked);
+// What reading a game folder found, and what the checks across files need.
+struct FolderReading {
+  std::string folder;
+  std::vector<Finding> found;   // each file on its own
+  std::vector<Finding> unread;  // game files missing or unreadable
+  int missingGameFiles = 0;
+  int filesChecked = 0;
+  std::optional<SettingsRecord> settings;
+  std::optional<CountryTable> countries;
+  std::optional<MapGrid> map;
+  std::size_t players = 0;
+};
+[[nodiscard]] FolderReading readGameFolder(const std::string& folder);
+
+// The files against each other, then every finding in order: the folder
+// first, then file by file in the order the programs write them.
+[[nodiscard]] std::vector<Finding> checkAcrossFiles(FolderReading reading);
+
+// Both: every game file of the folder and the map source.
+[[nodiscard]] inline std::vector<Finding> checkGameFolder(const std::string& folder,
+                                                          int& filesChecked) {
+  FolderReading reading = readGameFolder(folder);
+  filesChecked = reading.filesChecked;
+  return checkAcrossFiles(std::move(reading));
+}
 
 }  // namespace duke::view

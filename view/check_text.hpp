@@ -1,7 +1,7 @@
 // Wording the checks of the map source and of the game folder share.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "files/text_file.hpp"
@@ -9,7 +9,7 @@
 
 namespace duke::view {
 
-inline std::string number(std::size_t n) { return std::to_string(n); }
+inline std::string number(std::uint64_t n) { return std::to_string(n); }
 
 inline std::string countryLabel(const CountryRecord& country, int n) {
   return trimmedName(country) + " (country " + std::to_string(n) + ")";

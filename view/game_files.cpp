@@ -1,18 +1,33 @@
 #include "game_files.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 
-#include "files/platform/raw_file.hpp"
+#include "files/read_only_file.hpp"
 #include "files/stored_forms.hpp"
 
 namespace duke::view {
 
-bool isRegularFile(const std::string& path) { return platform::isRegularFile(path); }
-
-bool readWholeFile(const std::string& path, Bytes& bytes, std::string& error) {
-  return platform::readWholeFile(path, bytes, error);
+FileStart readFileStart(const std::string& path, std::uint64_t limit) {
+  FileStart start;
+  ReadOnlyFile file;
+  if (!file.open(path)) {
+    start.missing = file.missing();
+    start.reason = file.reason();
+    return start;
+  }
+  start.size = file.size();
+  start.bytes.resize(static_cast<std::size_t>(std::min(limit, start.size)));
+  std::size_t got = 0;
+  if (!file.read(start.bytes, got)) {
+    start.reason = file.reason();
+    start.bytes.clear();
+    return start;
+  }
+  start.bytes.resize(got);
+  start.read = true;
+  return start;
 }
 
 CountryTable countriesOf(const Bytes& bytes) {
@@ -23,44 +38,53 @@ CountryTable countriesOf(const Bytes& bytes) {
   return table;
 }
 
-#define DUKE_FIELD(field)                                                   \
-  SettingsField {                                                           \
-#field, [](const SettingsRecord& r) -> std::int64_t { return r.field; } \
-  }
-
-const std::array<SettingsField, 16>& settingsFields() {
-  static const std::array<SettingsField, 16> kFields = {
-      DUKE_FIELD(maxPlayers),           DUKE_FIELD(initialGold),
-      DUKE_FIELD(brigandsPerManAtArms), DUKE_FIELD(brigandsPerSpace),
-      DUKE_FIELD(brigandsOnMap),        DUKE_FIELD(extraNumber),
-      DUKE_FIELD(treacheryPerDay),      DUKE_FIELD(manAtArmsCost),
-      DUKE_FIELD(keepAttacksPerDay),    DUKE_FIELD(duelsPerDay),
-      DUKE_FIELD(initialSwordsmanship), DUKE_FIELD(initialLeadership),
-      DUKE_FIELD(initialReputation),    DUKE_FIELD(initialPeasants),
-      DUKE_FIELD(initialMenAtArms),     DUKE_FIELD(initialWheat),
-  };
-  return kFields;
-}
-
-#undef DUKE_FIELD
-
 const std::array<GameFile, 8>& gameFiles() {
   static const std::array<GameFile, 8> kFiles = {{
-      {FileKind::settings, kSettingsFileName, SettingsRecord::kSize, 1, "settings"},
-      {FileKind::players, kPlayerFileName, kPlayerRecordSize, 0, "players"},
-      {FileKind::countries, kCountryFileName, CountryRecord::kSize, kCountryCount, "countries"},
-      {FileKind::messages, kMessageFileName, MessageRecord::kSize, kMessageCount, "messages"},
+      {FileKind::settings, kSettingsFileName, SettingsRecord::kSize, 1, "settings", false},
+      {FileKind::players, kPlayerFileName, kPlayerRecordSize, 0, "players", false},
+      {FileKind::countries, kCountryFileName, CountryRecord::kSize, kCountryCount, "countries",
+       false},
+      {FileKind::messages, kMessageFileName, MessageRecord::kSize, kMessageCount, "messages",
+       false},
       {FileKind::map, kMapFileName, MapCell::kSize,
-       static_cast<std::size_t>(kMapColumns) * kMapRows, "map file"},
-      {FileKind::general, kGeneralFileName, GeneralRecord::kSize, 1, "general record"},
-      {FileKind::news, kNewsFileName, 0, 0, "news log"},
-      {FileKind::mapSource, kMapSourceFileName, 0, 0, "map source"},
+       static_cast<std::size_t>(kMapColumns) * kMapRows, "map file", true},
+      {FileKind::general, kGeneralFileName, GeneralRecord::kSize, 1, "general record", true},
+      {FileKind::news, kNewsFileName, 0, 0, "news log", true},
+      {FileKind::mapSource, kMapSourceFileName, 0, 0, "map source", true},
   }};
   return kFiles;
 }
 
-std::optional<GameFile> identifyGameFile(const std::string& path, std::size_t size) {
-  std::string name = std::filesystem::path(path).filename().string();
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
+}  // namespace
+
+std::string fileNameOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of(kSeparators);
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string folderOf(const std::string& path) {
+  std::size_t cut = path.find_last_of(kSeparators);
+  if (cut == std::string::npos) return ".";
+  while (cut > 0 && std::string_view(kSeparators).find(path[cut - 1]) != std::string::npos) --cut;
+  return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
+}
+
+std::string joinPath(const std::string& folder, const char* name) {
+  if (folder == "." || folder.empty()) return name;
+  const bool ends = std::string_view(kSeparators).find(folder.back()) != std::string::npos;
+  return folder + (ends ? "" : "/") + name;
+}
+
+std::optional<GameFile> identifyGameFile(const std::string& path, std::uint64_t size) {
+  std::string name = fileNameOf(path);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (const GameFile& file : gameFiles()) {
     if (name == file.name) return file;
@@ -73,10 +97,10 @@ std::optional<GameFile> identifyGameFile(const std::string& path, std::size_t si
   return std::nullopt;
 }
 
-bool looksLikeMapFile(const Bytes& bytes) {
-  if (bytes.empty() || bytes.size() % MapCell::kSize != 0) return false;
-  for (std::size_t i = 0; i < bytes.size() / MapCell::kSize; ++i) {
-    if (!MapCell::lengthsFit(recordBytesAt<MapCell>(bytes.data(), i))) return false;
+bool looksLikeMapFile(const Bytes& start, std::uint64_t size) {
+  if (size == 0 || size % MapCell::kSize != 0) return false;
+  for (std::size_t i = 0; i < start.size() / MapCell::kSize; ++i) {
+    if (!MapCell::lengthsFit(recordBytesAt<MapCell>(start.data(), i))) return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
-// Reading the game files back: whole files into memory, and each record's
-// stored form into its record type. Only reading; dukeview changes nothing.
+// Reading the game files back: the start of a file into memory, never more
+// than its layout can hold, and each record's stored form into its record
+// type. Only reading, through the file services; dukeview changes nothing.
 #pragma once
 
 #include <array>
@@ -22,10 +23,20 @@ namespace duke::view {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The whole of a regular file. Anything else (a directory, a FIFO that
-// could block) is refused with a message in error.
-[[nodiscard]] bool readWholeFile(const std::string& path, Bytes& bytes, std::string& error);
-[[nodiscard]] bool isRegularFile(const std::string& path);
+// The start of a plain file: at most limit bytes, and the whole file's
+// size. Anything else (a folder, a FIFO that could block) is refused.
+struct FileStart {
+  bool read = false;     // else missing or reason tells why not
+  bool missing = false;  // nothing by that name
+  std::string reason;    // the system's reason, "is a directory", "not a regular file"
+  std::uint64_t size = 0;
+  Bytes bytes;
+};
+[[nodiscard]] FileStart readFileStart(const std::string& path, std::uint64_t limit);
+
+// A map source is fourteen lines of 44 characters, 644 bytes with CR LF:
+// one this much longer is no map source, and no more of it is read.
+inline constexpr std::uint64_t kMapSourceLimit = 65536;
 
 // Record number index (from 0) of a file's bytes, read back through the
 // record's own layout; the bytes hold at least that many whole records.
@@ -37,13 +48,6 @@ template <typename Record>
 // The ten countries of a whole COUNTRY.DAT.
 [[nodiscard]] CountryTable countriesOf(const Bytes& bytes);
 
-// The numeric settings in file order, by the names of their fields.
-struct SettingsField {
-  std::string_view name;
-  std::int64_t (*get)(const SettingsRecord& record);
-};
-[[nodiscard]] const std::array<SettingsField, 16>& settingsFields();
-
 enum class FileKind { settings, players, countries, messages, map, general, news, mapSource };
 
 struct GameFile {
@@ -52,18 +56,26 @@ struct GameFile {
   std::size_t recordSize;  // 0 for the text files
   std::size_t records;     // the count a new game has; PLAYER.DAT grows
   const char* what;
+  bool whatIsOne;  // "the map file is", "the countries are"
 };
 
 // The game files in the order the programs write them, the map source last.
 [[nodiscard]] const std::array<GameFile, 8>& gameFiles();
 
-// Which game file this is: by its name, else by its size, else none.
-[[nodiscard]] std::optional<GameFile> identifyGameFile(const std::string& path, std::size_t size);
+// The last part of a path; the folder before it ("." for none); a name in a
+// folder ("." left out). Text only: nothing is asked of the system.
+[[nodiscard]] std::string fileNameOf(const std::string& path);
+[[nodiscard]] std::string folderOf(const std::string& path);
+[[nodiscard]] std::string joinPath(const std::string& folder, const char* name);
 
-// True when the bytes are a map file rather than a map source: whole 48-byte
-// records whose text lengths fit their fields. A map source never passes, as
-// its digits are far above the length bytes' 0 and 1.
-[[nodiscard]] bool looksLikeMapFile(const Bytes& bytes);
+// Which game file this is: by its name, else by its size, else none.
+[[nodiscard]] std::optional<GameFile> identifyGameFile(const std::string& path, std::uint64_t size);
+
+// True when a file of this size starting with these bytes is a map file
+// rather than a map source: whole 48-byte records, of which those read have
+// text lengths that fit their fields. A map source never passes, as its
+// digits are far above the length bytes' 0 and 1.
+[[nodiscard]] bool looksLikeMapFile(const Bytes& start, std::uint64_t size);
 
 // The map value a character (or none) gives a cell, 1 to 10.
 [[nodiscard]] int mapValueOf(std::string_view character);

@@ -5,24 +5,20 @@
 // Escape sequences it writes, only when drawing the map in colour:
 //   ESC [ 30-37 m, ESC [ 90-97 m   foreground colour of the cells that follow
 //   ESC [ 0 m                      back to the terminal's colours at each line end
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <iostream>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "check.hpp"
-#include "files/platform/system.hpp"
+#include "files/read_only_file.hpp"
+#include "files/standard_output.hpp"
+#include "files/usage.hpp"
 #include "game_files.hpp"
 #include "map_view.hpp"
 #include "show.hpp"
-
-#ifndef DUKE_VERSION
-#define DUKE_VERSION "0"
-#endif
 
 namespace {
 
@@ -54,147 +50,177 @@ constexpr const char* kUsage =
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
     "\n"
-    "Exit status: 0 when all is well, 1 when check found problems, 2 for wrong\n"
-    "usage or a FILE or DIR that cannot be read.\n";
+    "Exit status: 0 when all is well, 1 when check found problems or standard\n"
+    "output could not be written, 2 for wrong usage or a FILE or DIR that cannot\n"
+    "be read.\n";
 
 int usageError(const std::string& message) {
-  std::cerr << "dukeview: " << message << "\nTry 'dukeview --help' for more information.\n";
+  printError("dukeview: " + shownPath(message) + "\nTry 'dukeview --help' for more information.\n");
   return kBadUsage;
 }
 
 int fileError(const std::string& path, const std::string& message) {
-  std::cerr << "dukeview: " << path << ": " << message << "\n";
+  printError("dukeview: " + shownPath(path) + ": " + shownPath(message) + "\n");
   return kBadUsage;
 }
+
+// Standard output as the commands write it: a write failure ends the run
+// with one line and status 1, whatever the command found.
+class OutputSink final : public TextSink {
+ public:
+  void write(std::string_view text) override { out_.write(text); }
+  [[nodiscard]] bool stopped() const override { return out_.failed(); }
+
+  // The status to end with, once everything is written.
+  [[nodiscard]] int finish(int status) {
+    if (out_.flush()) return status;
+    printError("dukeview: standard output: " + out_.reason() + "\n");
+    return kProblems;
+  }
+
+ private:
+  StandardOutput out_;
+};
 
 bool colourWanted(const std::string& when) {
   if (when == "always") return true;
   if (when == "never") return false;
   const char* noColour = std::getenv("NO_COLOR");
   const char* term = std::getenv("TERM");
-  return platform::standardOutputIsTerminal() && (noColour == nullptr || *noColour == '\0') &&
+  return StandardOutput::isTerminal() && (noColour == nullptr || *noColour == '\0') &&
          !(term != nullptr && std::strcmp(term, "dumb") == 0);
-}
-
-std::string folderOf(const std::string& path) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  return parent.empty() ? "." : parent.string();
 }
 
 // The countries beside a map file, when its folder has a whole COUNTRY.DAT.
 CountryTable countriesBeside(const std::string& mapPath) {
-  Bytes bytes;
-  std::string error;
-  const std::string path = (std::filesystem::path(folderOf(mapPath)) / kCountryFileName).string();
-  if (!readWholeFile(path, bytes, error) || bytes.size() != CountryRecord::kSize * kCountryCount) {
+  constexpr std::uint64_t kWhole = CountryRecord::kSize * kCountryCount;
+  const FileStart start = readFileStart(joinPath(folderOf(mapPath), kCountryFileName), kWhole);
+  if (!start.read || start.size != kWhole || start.bytes.size() != kWhole) {
     return makeCountryTable();
   }
-  return countriesOf(bytes);
+  return countriesOf(start.bytes);
 }
 
-int runMap(const std::optional<std::string>& argument, const std::string& colourWhen) {
+int runMap(const std::optional<std::string>& argument, const std::string& colourWhen,
+           OutputSink& out) {
   std::string path;
   if (argument) {
     path = *argument;
-  } else if (std::filesystem::exists(kMapSourceFileName)) {
-    path = kMapSourceFileName;
-  } else if (std::filesystem::exists(kMapFileName)) {
-    path = kMapFileName;
   } else {
-    return usageError("no MAPDATA.DAT or MAP.DAT in this folder; name the file to draw");
+    // The first of the two names that stands for anything; one that cannot
+    // be looked at is taken, and its reason told when it is read.
+    for (const char* name : {kMapSourceFileName, kMapFileName}) {
+      PathKind kind = PathKind::missing;
+      std::string reason;
+      if (!lookAtPath(name, kind, reason) || kind != PathKind::missing) {
+        path = name;
+        break;
+      }
+    }
+    if (path.empty()) {
+      return usageError("no MAPDATA.DAT or MAP.DAT in this folder; name the file to draw");
+    }
   }
-  Bytes bytes;
-  std::string error;
-  if (!readWholeFile(path, bytes, error)) return fileError(path, error);
+  // Enough to tell a map file (at most 616 records and one byte to show
+  // more) from a map source (at most kMapSourceLimit bytes).
+  constexpr std::uint64_t kMapFileBytes = MapCell::kSize * kMapColumns * kMapRows;
+  const FileStart start = readFileStart(path, std::max(kMapFileBytes + 1, kMapSourceLimit));
+  if (!start.read) return fileError(path, start.reason);
   DrawOptions options;
   options.colour = colourWanted(colourWhen);
-  options.unicode = platform::localeShowsUnicode();
-  if (looksLikeMapFile(bytes)) {
-    const MapGrid grid = gridFromMapFile(bytes);
-    std::cout << drawMap(path + ": map file, " + std::to_string(grid.cellsPresent) + " cells", grid,
-                         countriesBeside(path), options);
-    return kFine;
+  options.unicode = StandardOutput::showsUnicode();
+  if (looksLikeMapFile(start.bytes, start.size)) {
+    const MapGrid grid = gridFromMapFile(start.bytes);
+    std::string title = path + ": map file, " + std::to_string(grid.cellsPresent) + " cells";
+    if (start.size > kMapFileBytes) {
+      title += " of its " + std::to_string(start.size / MapCell::kSize) +
+               " records; the map is the first 616";
+    }
+    out.write(drawMap(title, grid, countriesBeside(path), options));
+    return out.finish(kFine);
   }
-  MapRows rows;
-  if (!readMapSourceRows(path, rows, error)) return fileError(path, error);
+  if (start.size > kMapSourceLimit) {
+    return fileError(path, std::to_string(start.size) +
+                               " bytes, far too long for a map source (14 lines of 44 "
+                               "characters) and no map file");
+  }
   const CountryTable countries = makeCountryTable();
-  std::cout << drawMap(path + ": map source, as the programs build MAP.DAT from it",
-                       gridFromSource(rows, countries), countries, options);
-  return kFine;
+  out.write(drawMap(path + ": map source, as the programs build MAP.DAT from it",
+                    gridFromSource(mapSourceRows(start.bytes), countries), countries, options));
+  return out.finish(kFine);
 }
 
-int runCheck(const std::optional<std::string>& argument) {
+int runCheck(const std::optional<std::string>& argument, OutputSink& out) {
   const std::string target = argument.value_or(".");
   std::vector<Finding> found;
   int filesChecked = 0;
-  if (isRegularFile(target)) {
-    Bytes bytes;
-    std::string error;
-    MapRows rows;
-    if (!readWholeFile(target, bytes, error) || !readMapSourceRows(target, rows, error)) {
-      return fileError(target, error);
-    }
-    found = checkMapSource(target, bytes, rows);
+  PathKind kind = PathKind::missing;
+  std::string reason;
+  if (!lookAtPath(target, kind, reason)) return fileError(target, reason);
+  if (kind == PathKind::plain) {
+    const FileStart start = readFileStart(target, kMapSourceLimit);
+    if (!start.read) return fileError(target, start.reason);
+    found = checkMapSourceStart(target, start);
     filesChecked = 1;
-  } else {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(target, ec)) {
-      return fileError(target, std::filesystem::exists(target, ec) ? "not a folder or a file"
-                                                                   : "no such folder");
-    }
+  } else if (kind == PathKind::folder) {
     found = checkGameFolder(target, filesChecked);
+  } else {
+    return fileError(target,
+                     kind == PathKind::missing ? "no such folder" : "not a folder or a file");
   }
-  for (const Finding& finding : found) std::cout << finding.format() << "\n";
+  const bool unicode = StandardOutput::showsUnicode();
+  for (const Finding& finding : found) out.write(finding.format(unicode) + "\n");
   const std::string files =
       std::to_string(filesChecked) + (filesChecked == 1 ? " file" : " files") + " checked";
   if (found.empty()) {
-    std::cout << target << ": no problems found (" << files << ")\n";
-    return kFine;
+    out.write(shownPath(target) + ": no problems found (" + files + ")\n");
+    return out.finish(kFine);
   }
-  std::cout << target << ": " << found.size() << (found.size() == 1 ? " problem" : " problems")
-            << " found (" << files << ")\n";
-  return kProblems;
+  out.write(shownPath(target) + ": " + std::to_string(found.size()) +
+            (found.size() == 1 ? " problem" : " problems") + " found (" + files + ")\n");
+  return out.finish(kProblems);
 }
 
-int runShow(const std::string& path, bool json) {
-  Bytes bytes;
-  std::string error;
-  if (!readWholeFile(path, bytes, error)) return fileError(path, error);
-  const std::optional<GameFile> file = identifyGameFile(path, bytes.size());
-  if (!file) {
-    return fileError(path, "not a game file by its name or its size");
+int runShow(const std::string& path, bool json, OutputSink& out) {
+  ReadOnlyFile source;
+  if (!source.open(path)) {
+    return fileError(path, source.reason());
   }
-  MapRows rows;
-  if (file->kind == FileKind::mapSource && !readMapSourceRows(path, rows, error)) {
-    return fileError(path, error);
-  }
+  const std::optional<GameFile> file = identifyGameFile(path, source.size());
+  if (!file) return fileError(path, "not a game file by its name or its size");
   ShowOptions options;
   options.json = json;
-  options.unicode = platform::localeShowsUnicode();
-  std::cout << showGameFile(path, *file, bytes, &rows, options);
-  return kFine;
+  options.unicode = StandardOutput::showsUnicode();
+  std::string reason;
+  if (!showGameFile(path, *file, source, out, options, reason)) {
+    // What was shown before the failure goes out first.
+    const int status = out.finish(kBadUsage);
+    fileError(path, reason);
+    return status;
+  }
+  return out.finish(kFine);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
+  OutputSink out;
+  const std::vector<std::string> typed = typedArguments(argc, argv);
   std::vector<std::string> words;
   std::string colourWhen = "auto";
   bool json = false;
   bool colourOption = false;
   bool optionsDone = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (std::size_t i = 1; i < typed.size(); ++i) {
+    const std::string& arg = typed[i];
     if (optionsDone || arg.size() < 2 || arg[0] != '-') {
       words.push_back(arg);
     } else if (arg == "--") {
       optionsDone = true;
     } else if (arg == "-h" || arg == "--help") {
-      std::cout << kUsage;
-      return kFine;
+      out.write(kUsage);
+      return out.finish(kFine);
     } else if (arg == "-V" || arg == "--version") {
-      std::cout << "dukeview (DUKEDOMSTRIFE setup kit) " DUKE_VERSION "\n";
-      return kFine;
+      out.write(versionLine("dukeview"));
+      return out.finish(kFine);
     } else if (arg == "--json") {
       json = true;
     } else if (arg == "--plain") {
@@ -218,11 +244,24 @@ int main(int argc, char** argv) {
       arguments.empty() ? std::nullopt : std::optional<std::string>(arguments[0]);
   if (json && command != "show") return usageError("--json belongs to show");
   if (colourOption && command != "map") return usageError("--color and --plain belong to map");
-  if (command == "map") return runMap(argument, colourWhen);
-  if (command == "check") return runCheck(argument);
+  if (command == "map") return runMap(argument, colourWhen, out);
+  if (command == "check") return runCheck(argument, out);
   if (command == "show") {
     if (!argument) return usageError("show needs the FILE to show");
-    return runShow(*argument, json);
+    return runShow(*argument, json, out);
   }
   return usageError("unknown command '" + command + "'");
+}
+
+}  // namespace
+
+// No system failure throws here; what could is the memory running out, and
+// that too ends with one line rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    printError(std::string("dukeview: ") + e.what() + "\n");
+    return kBadUsage;
+  }
 }

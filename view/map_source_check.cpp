@@ -2,9 +2,11 @@
 // the fourteen lines it gives, the lines it lacks or has too many, the
 // countries' cells, and the regions the cells make.
 #include <algorithm>
+#include <utility>
 
 #include "check.hpp"
 #include "check_text.hpp"
+#include "map_fairness.hpp"
 #include "region_report.hpp"
 #include "text_out.hpp"
 
@@ -251,10 +253,17 @@ class MapSourceCheck {
     }
   }
 
-  // Each region one piece; a country cell outside its region is found above.
+  // Each region one piece (a country cell outside its region is found
+  // above), and fair in play: a country's cell behind its own lines, two
+  // neighbours or more, compact regions alike in shape.
   void checkRegions() {
-    const RegionReport report = regionsOf(gridFromSource(rows_, countries_), countries_);
-    for (const RegionProblem& problem : regionProblems(report, countries_, false)) {
+    const MapGrid grid = gridFromSource(rows_, countries_);
+    std::vector<RegionProblem> problems =
+        regionProblems(regionsOf(grid, countries_), countries_, false);
+    for (RegionProblem& problem : fairnessProblems(regionGridOf(grid), countries_)) {
+      problems.push_back(std::move(problem));
+    }
+    for (const RegionProblem& problem : problems) {
       add(problem.cell / kMapColumns + 1, problem.cell % kMapColumns + 1, problem.text);
     }
   }

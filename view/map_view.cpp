@@ -1,8 +1,9 @@
 #include "map_view.hpp"
 
 #include "files/screen/cp437.hpp"
-#include "files/text_file.hpp"
+#include "map_fairness.hpp"
 #include "region_report.hpp"
+#include "shown_text.hpp"
 #include "text_out.hpp"
 
 namespace duke::view {
@@ -16,45 +17,6 @@ constexpr const char* kReset = "\x1b[0m";
 constexpr std::array<int, 8> kAnsiForClassic = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
-
-bool readMapSourceRows(const std::string& path, MapRows& rows, std::string& error) {
-  if (!isRegularFile(path)) {
-    Bytes unused;
-    if (!readWholeFile(path, unused, error)) return false;
-  }
-  TextFile source;
-  IoResult result = source.openForReading(path.c_str());
-  for (std::string& row : rows) {
-    if (result != kOk) break;
-    result = source.readLine(kMapColumns, row);
-  }
-  if (result == kOk) result = source.close();
-  if (result != kOk) {
-    error = "read failure, code " + std::to_string(result);
-    return false;
-  }
-  return true;
-}
-
-MapGrid gridFromSource(const MapRows& rows, const CountryTable& countries) {
-  MapGrid grid;
-  for (int row = 1; row <= kMapRows; ++row) {
-    for (int column = 1; column <= kMapColumns; ++column) {
-      grid.cells.at(static_cast<std::size_t>(kMapColumns) * static_cast<std::size_t>(row - 1) +
-                    static_cast<std::size_t>(column - 1)) =
-          makeMapCell(column, row, rows.at(static_cast<std::size_t>(row - 1)), countries);
-    }
-  }
-  return grid;
-}
-
-MapGrid gridFromMapFile(const Bytes& bytes) {
-  MapGrid grid;
-  const std::size_t count = std::min(grid.cells.size(), bytes.size() / MapCell::kSize);
-  for (std::size_t i = 0; i < count; ++i) grid.cells[i] = recordAt<MapCell>(bytes, i);
-  grid.cellsPresent = static_cast<int>(count);
-  return grid;
-}
 
 const char* colourName(int code) {
   static constexpr std::array<const char*, 16> kNames = {
@@ -72,7 +34,7 @@ std::string colourSequence(int code) {
 
 std::string drawMap(const std::string& title, const MapGrid& grid, const CountryTable& countries,
                     const DrawOptions& options) {
-  std::string out = title + "\n\n";
+  std::string out = shownPath(title) + "\n\n";
   out += "             1         2         3         4\n";
   out += "    ";
   for (int column = 1; column <= kMapColumns; ++column) out += static_cast<char>('0' + column % 10);
@@ -110,7 +72,8 @@ std::string drawMap(const std::string& title, const MapGrid& grid, const Country
       const CountryRecord& country = countries[n];
       const int code = displayCodeOf(n);
       if (options.colour) out += colourSequence(code);
-      out += padLeft(std::to_string(n), 2) + " " + padRight(trimmedName(country), 11);
+      out += padLeft(std::to_string(n), 2) + " " +
+             padRight(shownText(trimmedName(country), options.unicode), 11);
       if (options.colour) out += kReset;
       // Appended piece by piece: g++ 12 sees a false overlap in "x" + string.
       out += ' ';
@@ -124,7 +87,11 @@ std::string drawMap(const std::string& title, const MapGrid& grid, const Country
     }
     out += "\n";
   }
-  return out + regionLines(regionsOf(grid, countries), countries);
+  const RegionReport report = regionsOf(grid, countries);
+  out += regionLines(report, countries, options.unicode);
+  // The figures of fairness mean little until every region is whole.
+  if (report.allSound()) out += fairnessLines(mapFigures(regionGridOf(grid), countries));
+  return out;
 }
 
 }  // namespace duke::view

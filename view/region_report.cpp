@@ -1,28 +1,44 @@
 #include "region_report.hpp"
 
+#include <utility>
+
 #include "check_text.hpp"
+#include "json_text.hpp"
+#include "map_fairness.hpp"
 
 namespace duke::view {
 
 namespace {
 
-std::string at(int cell) {
-  return "(" + std::to_string(cell % kMapColumns + 1) + ", " +
-         std::to_string(cell / kMapColumns + 1) + ")";
+// "(column, row)", built piece by piece: g++ 12 sees a false overlap
+// (-Wrestrict) in "(" + std::string.
+std::string position(int column, int row) {
+  std::string out = "(";
+  out += std::to_string(column);
+  out += ", ";
+  out += std::to_string(row);
+  out += ')';
+  return out;
 }
 
+std::string at(int cell) { return position(cell % kMapColumns + 1, cell / kMapColumns + 1); }
+
 std::string countryCell(const CountryRecord& country) {
-  return "(" + std::to_string(country.mapColumn) + ", " + std::to_string(country.mapRow) + ")";
+  return position(country.mapColumn, country.mapRow);
 }
 
 }  // namespace
 
-RegionReport regionsOf(const MapGrid& grid, const CountryTable& countries) {
+RegionGrid regionGridOf(const MapGrid& grid) {
   RegionGrid regions{};
   for (int i = 0; i < grid.cellsPresent; ++i) {
     regions.at(static_cast<std::size_t>(i)) = grid.cells.at(static_cast<std::size_t>(i)).mapValue;
   }
-  return analyseRegions(regions, countries);
+  return regions;
+}
+
+RegionReport regionsOf(const MapGrid& grid, const CountryTable& countries) {
+  return analyseRegions(regionGridOf(grid), countries);
 }
 
 std::vector<RegionProblem> regionProblems(const RegionReport& report, const CountryTable& countries,
@@ -55,33 +71,74 @@ std::vector<RegionProblem> regionProblems(const RegionReport& report, const Coun
 
 void checkMapFileRegions(const std::string& shown, const MapGrid& grid,
                          const CountryTable& countries, std::vector<Finding>& found) {
-  for (const RegionProblem& problem : regionProblems(regionsOf(grid, countries), countries, true)) {
+  std::vector<RegionProblem> problems = regionProblems(regionsOf(grid, countries), countries, true);
+  // A short file's missing cells are a finding of their own.
+  if (grid.cellsPresent == kMapCells) {
+    for (RegionProblem& problem : fairnessProblems(regionGridOf(grid), countries)) {
+      problems.push_back(std::move(problem));
+    }
+  }
+  for (const RegionProblem& problem : problems) {
     found.push_back({shown, 0, 0, "cell " + at(problem.cell) + ": " + problem.text});
   }
 }
 
-std::string regionLines(const RegionReport& report, const CountryTable& countries) {
+// The lists are appended piece by piece, as position is.
+std::string regionLines(const RegionReport& report, const CountryTable& countries, bool unicode) {
   std::string cells = "    cells:";
   for (int n = 1; n <= kCountryCount; ++n) {
-    cells += (n == 1 ? " " : ", ") + std::to_string(n) + " " + std::to_string(report.of(n).cells);
+    cells += n == 1 ? " " : ", ";
+    cells += std::to_string(n);
+    cells += ' ';
+    cells += std::to_string(report.of(n).cells);
   }
   std::string split;
   std::string missing;
   for (int n = 1; n <= kCountryCount; ++n) {
     const Region& region = report.of(n);
-    const std::string name = trimmedName(countries[n]);
+    const std::string name = shownText(trimmedName(countries[n]), unicode);
     if (!region.holdsCountryCell) {
-      missing += (missing.empty() ? "" : ", ") + name;
+      if (!missing.empty()) missing += ", ";
+      missing += name;
     } else if (region.pieces > 1) {
-      split += (split.empty() ? "" : ", ") + name + " (" + std::to_string(region.pieces) + ")";
+      if (!split.empty()) split += ", ";
+      split += name;
+      split += " (";
+      split += std::to_string(region.pieces);
+      split += ')';
     }
   }
-  std::string line = "    regions of " + std::to_string(report.smallest) + " to " +
-                     std::to_string(report.largest) + " cells";
+  std::string line = "    regions of ";
+  line += std::to_string(report.smallest);
+  line += " to ";
+  line += std::to_string(report.largest);
+  line += " cells";
   if (split.empty() && missing.empty()) line += "; each is one piece holding its country's cell";
   if (!split.empty()) line += "; in pieces: " + split;
   if (!missing.empty()) line += "; without their cell: " + missing;
   return cells + "\n" + line + "\n";
+}
+
+std::string regionsJson(const RegionReport& report, const MapFigures& figures,
+                        const CountryTable& countries) {
+  std::string json = ",\n  \"regions\": ";
+  JsonArray array(json);
+  for (int n = 1; n <= kCountryCount; ++n) {
+    const Region& region = report.of(n);
+    array.nextItem();
+    json += "{\"country\": " + std::to_string(n) + ", \"name\": ";
+    appendJsonString(json, trimmedName(countries[n]));
+    json += ", \"cells\": " + std::to_string(region.cells) +
+            ", \"pieces\": " + std::to_string(region.pieces) + ", \"holdsCountryCell\": ";
+    json += region.holdsCountryCell ? "true" : "false";
+    json += regionFiguresJson(figures.of(n));
+    json += '}';
+  }
+  array.close();
+  json += ",\n  \"smallestRegion\": " + std::to_string(report.smallest) +
+          ",\n  \"largestRegion\": " + std::to_string(report.largest);
+  json += ",\n  \"figures\": " + mapFiguresJson(figures);
+  return json;
 }
 
 }  // namespace duke::view

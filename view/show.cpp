@@ -1,14 +1,21 @@
 #include "show.hpp"
 
+#include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
-#include "files/screen/cp437.hpp"
+#include "check_text.hpp"
 #include "files/text_file.hpp"
-#include "map_view.hpp"
+#include "json_text.hpp"
+#include "map_grid.hpp"
 #include "region_report.hpp"
+#include "shown_text.hpp"
 #include "text_out.hpp"
 
 namespace duke::view {
@@ -19,66 +26,40 @@ namespace {
 struct Value {
   std::variant<std::int64_t, std::string, std::vector<Value>> v;
 };
-using Fields = std::vector<std::pair<const char*, Value>>;
+using Fields = std::vector<std::pair<std::string, Value>>;
 
 Value num(std::int64_t n) { return {n}; }
-Value text(const ShortString& s) { return {s.text()}; }
-template <typename T, std::size_t N>
-Value numbers(const std::array<T, N>& values) {
-  std::vector<Value> items;
-  items.reserve(N);
-  for (const T& x : values) items.push_back(num(x));
-  return {items};
-}
-template <std::size_t N>
-Value texts(const std::array<ShortString, N>& values) {
-  std::vector<Value> items;
-  items.reserve(N);
-  for (const ShortString& x : values) items.push_back(text(x));
-  return {items};
-}
 
-Fields settingsFieldsOf(const SettingsRecord& r) {
-  Fields f;
-  for (const SettingsField& field : settingsFields())
-    f.emplace_back(field.name.data(), num(field.get(r)));
-  f.emplace_back("extraText", text(r.extraText));
-  f.emplace_back("extraFlag", num(r.extraFlag));
-  return f;
-}
+// The fields as the record's layout names them, in file order.
+class FieldCollector final : public FieldVisitor {
+ public:
+  void number(std::string_view name, std::int64_t value) override {
+    fields.emplace_back(name, num(value));
+  }
+  void text(std::string_view name, const std::string& value) override {
+    fields.emplace_back(name, Value{value});
+  }
+  void numbers(std::string_view name, const std::vector<std::int64_t>& values) override {
+    std::vector<Value> items;
+    items.reserve(values.size());
+    for (const std::int64_t x : values) items.push_back(num(x));
+    fields.emplace_back(name, Value{items});
+  }
+  void texts(std::string_view name, const std::vector<std::string>& values) override {
+    std::vector<Value> items;
+    items.reserve(values.size());
+    for (const std::string& x : values) items.push_back(Value{x});
+    fields.emplace_back(name, Value{items});
+  }
+  Fields fields;
+};
 
-Fields countryFieldsOf(const CountryRecord& r) {
-  return {{"status", num(r.status)},         {"name", text(r.name)},
-          {"mapColumn", num(r.mapColumn)},   {"mapRow", num(r.mapRow)},
-          {"numbers", numbers(r.numbers)},   {"rulerName", text(r.rulerName)},
-          {"rulerAlias", text(r.rulerAlias)}};
-}
-
-Fields messageFieldsOf(const MessageRecord& r) {
-  return {{"status", num(r.status)},        {"flag", num(r.flag)},
-          {"shortText", text(r.shortText)}, {"number", num(r.number)},
-          {"longText", text(r.longText)},   {"lines", texts(r.lines)},
-          {"tailNumber", num(r.tailNumber)}};
-}
-
-Fields mapCellFieldsOf(int column, int row, const MapCell& r) {
-  return {{"column", num(column)},
-          {"row", num(row)},
-          {"status", num(r.status)},
-          {"mapValue", num(r.mapValue)},
-          {"symbolCopy", text(r.symbolCopy)},
-          {"symbol", text(r.symbol)},
-          {"displayCode", num(r.displayCode)},
-          {"cellKind", num(static_cast<int>(r.cellKind))},
-          {"shortText", text(r.shortText)},
-          {"tailNumbers", numbers(r.tailNumbers)}};
-}
-
-Fields generalFieldsOf(const GeneralRecord& r) {
-  return {{"headNumber", num(r.headNumber)},
-          {"texts", texts(r.texts)},
-          {"flags", numbers(r.flags)},
-          {"tailNumbers", numbers(r.tailNumbers)}};
+template <typename Record>
+Fields fieldsOf(const Record& record, Fields before = {}) {
+  FieldCollector collector;
+  collector.fields = std::move(before);
+  record.visitFields(collector);
+  return std::move(collector.fields);
 }
 
 std::string hex(const std::uint8_t* at, std::size_t size) {
@@ -86,24 +67,6 @@ std::string hex(const std::uint8_t* at, std::size_t size) {
   out.reserve(2 * size);
   for (std::size_t i = 0; i < size; ++i) out += hexByte(at[i]);
   return out;
-}
-
-// JSON texts: each byte of a game text is one character, U+0000 to U+00FF;
-// all but printable ASCII are escaped, so the output is plain ASCII.
-void appendJsonString(std::string& out, const std::string& s) {
-  out += '"';
-  for (const char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20 || b >= 0x7F) {
-      out += "\\u00" + hexByte(b);
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
 }
 
 void appendJson(std::string& out, const Value& value) {
@@ -141,7 +104,7 @@ void appendReadable(std::string& out, const Value& value, bool unicode) {
     out += std::to_string(*n);
   } else if (const auto* s = std::get_if<std::string>(&value.v)) {
     out += '"';
-    for (const char c : *s) appendGlyph(out, static_cast<std::uint8_t>(c), unicode);
+    appendShown(out, *s, unicode);
     out += '"';
   } else {
     bool first = true;
@@ -153,198 +116,333 @@ void appendReadable(std::string& out, const Value& value, bool unicode) {
   }
 }
 
-std::string plural(std::size_t n, const char* one, const char* many) {
+std::string plural(std::uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// A JSON array, one item a line under its key; "[]" when it is empty.
-template <typename Items, typename Append>
-void appendJsonArray(std::string& json, const Items& items, Append append) {
-  json += '[';
-  bool first = true;
-  for (const auto& item : items) {
-    json += first ? "\n    " : ",\n    ";
-    first = false;
-    append(json, item);
-  }
-  json += first ? "]" : "\n  ]";
-}
+constexpr std::size_t kReadPiece = 65536;
 
-// Each country's region: its cells, its pieces, whether it holds the
-// country's cell; then the smallest and largest region.
-void appendRegionsJson(std::string& json, const MapGrid& grid) {
-  const CountryTable countries = makeCountryTable();
-  const RegionReport report = regionsOf(grid, countries);
-  std::array<int, kCountryCount> numbers{};
-  std::iota(numbers.begin(), numbers.end(), 1);
-  json += ",\n  \"regions\": ";
-  appendJsonArray(json, numbers, [&](std::string& out, int n) {
-    const Region& region = report.of(n);
-    out += "{\"country\": " + std::to_string(n) + ", \"name\": ";
-    appendJsonString(out, trimmedName(countries[n]));
-    out += ", \"cells\": " + std::to_string(region.cells) +
-           ", \"pieces\": " + std::to_string(region.pieces) + ", \"holdsCountryCell\": ";
-    out += region.holdsCountryCell ? "true}" : "false}";
-  });
-  json += ",\n  \"smallestRegion\": " + std::to_string(report.smallest) +
-          ",\n  \"largestRegion\": " + std::to_string(report.largest);
-}
-
-void appendGlyphs(std::string& out, const std::string& text, bool unicode) {
-  for (const char c : text) appendGlyph(out, static_cast<std::uint8_t>(c), unicode);
-}
-
-// The news log: lines split at CR LF only, so a stray CR or LF stays in its
-// line.
-std::string showNews(const std::string& shownName, std::string json, const Bytes& bytes,
-                     const ShowOptions& options) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == kCarriageReturn && i + 1 < bytes.size() && bytes[i + 1] == kLineFeed) {
-      lines.emplace_back();
-      ++i;
-    } else {
-      lines.back() += static_cast<char>(bytes[i]);
+// The news log's lines, split at CR LF only (a stray CR or LF stays in its
+// line), fed piece by piece: onByte(byte, startsLine) for each byte of a
+// line, onEnd(emptyLine) at each CR LF.
+class NewsLines {
+ public:
+  template <typename OnByte, typename OnEnd>
+  void feed(std::span<const std::uint8_t> piece, OnByte onByte, OnEnd onEnd) {
+    for (const std::uint8_t b : piece) {
+      if (crPending_) {
+        crPending_ = false;
+        if (b == kLineFeed) {
+          ++ended_;
+          onEnd(!inLine_);
+          inLine_ = false;
+          continue;
+        }
+        take(kCarriageReturn, onByte);
+      }
+      if (b == kCarriageReturn) {
+        crPending_ = true;
+      } else {
+        take(b, onByte);
+      }
     }
   }
-  const bool ended = lines.back().empty();
-  if (ended) lines.pop_back();
+  template <typename OnByte>
+  void finish(OnByte onByte) {
+    if (crPending_) take(kCarriageReturn, onByte);
+    crPending_ = false;
+  }
+  // After finish: the lines, and whether the last has its line end.
+  [[nodiscard]] std::uint64_t lines() const { return ended_ + (inLine_ ? 1 : 0); }
+  [[nodiscard]] bool lastLineEnded() const { return !inLine_; }
+
+ private:
+  template <typename OnByte>
+  void take(std::uint8_t b, OnByte onByte) {
+    onByte(b, !inLine_);
+    inLine_ = true;
+  }
+
+  bool crPending_ = false;
+  bool inLine_ = false;
+  std::uint64_t ended_ = 0;
+};
+
+// Reads the whole file piece by piece, handing each to use; stops early
+// when the output is gone.
+template <typename Use>
+bool readPieces(ReadOnlyFile& source, TextSink& out, std::string& reason, Use use) {
+  std::vector<std::uint8_t> piece(kReadPiece);
+  while (!out.stopped()) {
+    std::size_t got = 0;
+    if (!source.read(piece, got)) {
+      reason = source.reason();
+      return false;
+    }
+    if (got == 0) break;
+    use(std::span<const std::uint8_t>(piece.data(), got));
+  }
+  return true;
+}
+
+bool showNews(const std::string& shownName, std::string json, ReadOnlyFile& source, TextSink& out,
+              const ShowOptions& options, std::string& reason) {
+  NewsLines lines;
   if (options.json) {
     json += ",\n  \"lines\": ";
-    appendJsonArray(json, lines, appendJsonString);
+    JsonArray array(json);
+    const auto onByte = [&](std::uint8_t b, bool startsLine) {
+      if (startsLine) {
+        array.nextItem();
+        json += '"';
+      }
+      appendJsonByte(json, b);
+    };
+    const auto onEnd = [&](bool emptyLine) {
+      if (emptyLine) {
+        array.nextItem();
+        json += '"';
+      }
+      json += '"';
+    };
+    if (!readPieces(source, out, reason, [&](std::span<const std::uint8_t> piece) {
+          lines.feed(piece, onByte, onEnd);
+          out.write(json);
+          json.clear();
+        })) {
+      return false;
+    }
+    lines.finish(onByte);
+    if (!lines.lastLineEnded()) json += '"';
+    array.close();
     json += ",\n  \"lastLineEnded\": ";
-    json += ended ? "true" : "false";
-    return json + "\n}\n";
+    json += lines.lastLineEnded() ? "true" : "false";
+    out.write(json + "\n}\n");
+    return true;
   }
-  std::string out = shownName + ": news log, " + plural(lines.size(), "line", "lines") +
-                    (ended || lines.empty() ? "" : ", the last without a line end") + "\n\n";
-  for (const std::string& line : lines) {
-    appendGlyphs(out, line, options.unicode);
-    out += '\n';
+  // The heading counts the lines: a first pass counts, a second shows.
+  const auto ignore = [](std::uint8_t, bool) {};
+  if (!readPieces(source, out, reason, [&](std::span<const std::uint8_t> piece) {
+        lines.feed(piece, ignore, [](bool) {});
+      })) {
+    return false;
   }
-  return out;
+  lines.finish(ignore);
+  const std::uint64_t count = lines.lines();
+  const bool ended = lines.lastLineEnded();
+  out.write(shownPath(shownName) + ": news log, " + plural(count, "line", "lines") +
+            (ended || count == 0 ? "" : ", the last without a line end") + "\n\n");
+  if (!source.rewind()) {
+    reason = source.reason();
+    return false;
+  }
+  NewsLines again;
+  std::string text;
+  const auto onByte = [&](std::uint8_t b, bool) { appendGlyph(text, b, options.unicode); };
+  if (!readPieces(source, out, reason, [&](std::span<const std::uint8_t> piece) {
+        again.feed(piece, onByte, [&](bool) { text += '\n'; });
+        out.write(text);
+        text.clear();
+      })) {
+    return false;
+  }
+  again.finish(onByte);
+  if (!again.lastLineEnded()) text += '\n';
+  out.write(text);
+  return true;
 }
 
-std::string showMapSource(const std::string& shownName, std::string json, const MapRows& rows,
-                          const ShowOptions& options) {
+bool showMapSource(const std::string& shownName, std::string json, ReadOnlyFile& source,
+                   TextSink& out, const ShowOptions& options, std::string& reason) {
+  if (source.size() > kMapSourceLimit) {
+    reason = number(source.size()) +
+             " bytes, far too long for a map source (14 lines of 44 "
+             "characters); no more of it is read";
+    return false;
+  }
+  Bytes bytes(static_cast<std::size_t>(source.size()));
+  std::size_t got = 0;
+  if (!source.read(bytes, got)) {
+    reason = source.reason();
+    return false;
+  }
+  bytes.resize(got);
+  const MapRows rows = mapSourceRows(bytes);
   if (options.json) {
     json += ",\n  \"rows\": ";
-    appendJsonArray(json, rows, appendJsonString);
-    appendRegionsJson(json, gridFromSource(rows, makeCountryTable()));
-    return json + "\n}\n";
+    JsonArray array(json);
+    for (const std::string& row : rows) {
+      array.nextItem();
+      appendJsonString(json, row);
+    }
+    array.close();
+    const CountryTable countries = makeCountryTable();
+    const MapGrid grid = gridFromSource(rows, countries);
+    json += regionsJson(regionsOf(grid, countries), mapFigures(regionGridOf(grid), countries),
+                        countries);
+    out.write(json + "\n}\n");
+    return true;
   }
-  std::string out = shownName + ": map source, its 14 rows as the programs read them\n\n";
+  std::string text =
+      shownPath(shownName) + ": map source, its 14 rows as the programs read them\n\n";
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string number = std::to_string(i + 1);
-    out += std::string(3 - number.size(), ' ') + number + ' ';
-    appendGlyphs(out, rows[i], options.unicode);
-    out += '\n';
+    text += padLeft(std::to_string(i + 1), 3) + ' ';
+    appendShown(text, rows[i], options.unicode);
+    text += '\n';
   }
-  return out;
+  out.write(text);
+  return true;
 }
 
-// Each whole record's fields, read back through the record's own layout.
-std::vector<Fields> recordFields(const GameFile& file, const Bytes& bytes) {
-  std::vector<Fields> records;
-  const std::size_t count = bytes.size() / file.recordSize;
-  for (std::size_t i = 0; i < count; ++i) {
-    switch (file.kind) {
-      case FileKind::settings:
-        records.push_back(settingsFieldsOf(recordAt<SettingsRecord>(bytes, i)));
-        break;
-      case FileKind::countries:
-        records.push_back(countryFieldsOf(recordAt<CountryRecord>(bytes, i)));
-        break;
-      case FileKind::messages:
-        records.push_back(messageFieldsOf(recordAt<MessageRecord>(bytes, i)));
-        break;
-      case FileKind::map:
-        records.push_back(mapCellFieldsOf(static_cast<int>(i % kMapColumns) + 1,
-                                          static_cast<int>(i / kMapColumns) + 1,
-                                          recordAt<MapCell>(bytes, i)));
-        break;
-      case FileKind::general:
-        records.push_back(generalFieldsOf(recordAt<GeneralRecord>(bytes, i)));
-        break;
-      default:  // players: the game's own layout, shown as bytes
-        records.push_back({{"bytes", Value{hex(&bytes[i * file.recordSize], file.recordSize)}}});
-        break;
+// One record's fields, read back through the record's own layout.
+Fields recordFields(const GameFile& file, const std::uint8_t* bytes, std::uint64_t index) {
+  switch (file.kind) {
+    case FileKind::settings:
+      return fieldsOf(SettingsRecord::fromBytes(recordBytesAt<SettingsRecord>(bytes, 0)));
+    case FileKind::countries:
+      return fieldsOf(CountryRecord::fromBytes(recordBytesAt<CountryRecord>(bytes, 0)));
+    case FileKind::messages:
+      return fieldsOf(MessageRecord::fromBytes(recordBytesAt<MessageRecord>(bytes, 0)));
+    case FileKind::map: {
+      // A cell's place comes before its stored fields.
+      const auto column = static_cast<std::int64_t>(index % kMapColumns) + 1;
+      const auto row = static_cast<std::int64_t>(
+          std::min<std::uint64_t>(index / kMapColumns + 1, std::uint64_t{1} << 30));
+      return fieldsOf(MapCell::fromBytes(recordBytesAt<MapCell>(bytes, 0)),
+                      {{"column", num(column)}, {"row", num(row)}});
     }
+    case FileKind::general:
+      return fieldsOf(GeneralRecord::fromBytes(recordBytesAt<GeneralRecord>(bytes, 0)));
+    default:  // players: the game's own layout, shown as bytes
+      return {{"bytes", Value{hex(bytes, file.recordSize)}}};
   }
-  return records;
 }
 
 // 616 cells read best as a table, one cell a line.
-void appendMapTable(std::string& out, const std::vector<Fields>& cells, bool unicode) {
-  out +=
-      "\ncolumn row status mapValue symbolCopy symbol displayCode cellKind shortText "
-      "tailNumbers\n";
+void appendMapRow(std::string& out, const Fields& cell, bool unicode) {
   static constexpr std::array<std::size_t, 10> kWidths = {6, 3, 6, 8, 10, 6, 11, 8, 9, 0};
-  for (const Fields& cell : cells) {
-    for (std::size_t i = 0; i < cell.size(); ++i) {
-      std::string shown;
-      appendReadable(shown, cell[i].second, unicode);
-      if (i != 0) out += ' ';
-      out += padLeft(shown, kWidths.at(i));
-    }
+  for (std::size_t i = 0; i < cell.size(); ++i) {
+    std::string shown;
+    appendReadable(shown, cell[i].second, unicode);
+    if (i != 0) out += ' ';
+    out += padLeft(shown, kWidths.at(i));
+  }
+  out += '\n';
+}
+
+// Every other record file: each record's fields, one a line.
+void appendRecordList(std::string& out, const Fields& fields, std::uint64_t index,
+                      std::uint64_t records, bool unicode) {
+  if (records > 1) {
+    out += "\nrecord " + std::to_string(index + 1) + "\n";
+  } else {
+    out += "\n";
+  }
+  for (const auto& [name, value] : fields) {
+    out += "  " + padRight(name, 22);
+    appendReadable(out, value, unicode);
     out += '\n';
   }
 }
 
-// Every other record file: each record's fields, one a line.
-void appendRecordLists(std::string& out, const std::vector<Fields>& records, bool unicode) {
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (records.size() > 1)
-      out += "\nrecord " + std::to_string(i + 1) + "\n";
-    else
-      out += "\n";
-    for (const auto& [name, value] : records[i]) {
-      out += "  " + padRight(name, 22);
-      appendReadable(out, value, unicode);
-      out += '\n';
-    }
-  }
-}
-
-std::string showRecords(const std::string& shownName, std::string json, const GameFile& file,
-                        const Bytes& bytes, const ShowOptions& options) {
-  const std::vector<Fields> records = recordFields(file, bytes);
-  const std::size_t extra = bytes.size() % file.recordSize;
+bool showRecords(const std::string& shownName, std::string json, const GameFile& file,
+                 ReadOnlyFile& source, TextSink& out, const ShowOptions& options,
+                 std::string& reason) {
+  const std::uint64_t records = source.size() / file.recordSize;
+  const std::uint64_t extra = source.size() % file.recordSize;
+  const bool map = file.kind == FileKind::map;
+  std::string text;
+  std::optional<JsonArray> array;
   if (options.json) {
     json += ",\n  \"recordSize\": " + std::to_string(file.recordSize) + ",\n  \"records\": ";
-    appendJsonArray(json, records, appendJsonObject);
-    json += ",\n  \"extraBytes\": " + std::to_string(extra);
-    if (file.kind == FileKind::map) appendRegionsJson(json, gridFromMapFile(bytes));
-    return json + "\n}\n";
-  }
-  std::string out = shownName + ": " + file.what + ", " +
-                    plural(records.size(), "record", "records") + " of " +
-                    std::to_string(file.recordSize) + " bytes";
-  if (extra != 0) out += ", and " + plural(extra, "byte", "bytes") + " after the last record";
-  out += "\n";
-  if (file.kind == FileKind::map) {
-    appendMapTable(out, records, options.unicode);
+    array.emplace(json);
   } else {
-    appendRecordLists(out, records, options.unicode);
+    text = shownPath(shownName) + ": " + file.what + ", " + plural(records, "record", "records") +
+           " of " + std::to_string(file.recordSize) + " bytes";
+    if (extra != 0) text += ", and " + plural(extra, "byte", "bytes") + " after the last record";
+    if (file.records != 0 && records > file.records) {
+      text += "; the " + std::string(file.what) + (file.whatIsOne ? " is " : " are ") +
+              plural(file.records, "record", "records");
+    }
+    text += "\n";
+    if (map) {
+      text +=
+          "\ncolumn row status mapValue symbolCopy symbol displayCode cellKind shortText "
+          "tailNumbers\n";
+    }
   }
-  return out;
+  // The first 616 cells make the map whose regions the JSON counts.
+  MapGrid grid;
+  grid.cellsPresent = 0;
+  const std::uint64_t perPiece = std::max<std::uint64_t>(1, kReadPiece / file.recordSize);
+  std::vector<std::uint8_t> piece(static_cast<std::size_t>(perPiece * file.recordSize));
+  for (std::uint64_t index = 0; index < records && !out.stopped();) {
+    const std::uint64_t count = std::min(perPiece, records - index);
+    const auto want = static_cast<std::size_t>(count * file.recordSize);
+    std::size_t got = 0;
+    if (!source.read(std::span<std::uint8_t>(piece.data(), want), got)) {
+      reason = source.reason();
+      return false;
+    }
+    if (got != want) {
+      reason = "the file got shorter while it was read";
+      return false;
+    }
+    for (std::uint64_t i = 0; i < count; ++i, ++index) {
+      const std::uint8_t* at = piece.data() + i * file.recordSize;
+      if (map && index < grid.cells.size()) {
+        grid.cells[static_cast<std::size_t>(index)] =
+            MapCell::fromBytes(recordBytesAt<MapCell>(at, 0));
+        grid.cellsPresent = static_cast<int>(index + 1);
+      }
+      const Fields fields = recordFields(file, at, index);
+      if (array) {
+        array->nextItem();
+        appendJsonObject(json, fields);
+      } else if (map) {
+        appendMapRow(text, fields, options.unicode);
+      } else {
+        appendRecordList(text, fields, index, records, options.unicode);
+      }
+    }
+    out.write(array ? json : text);
+    json.clear();
+    text.clear();
+  }
+  if (array) {
+    array->close();
+    json += ",\n  \"extraBytes\": " + std::to_string(extra);
+    if (map) {
+      const CountryTable countries = makeCountryTable();
+      json += regionsJson(regionsOf(grid, countries), mapFigures(regionGridOf(grid), countries),
+                          countries);
+    }
+    json += "\n}\n";
+  }
+  out.write(array ? json : text);
+  return true;
 }
 
 }  // namespace
 
-std::string showGameFile(const std::string& shownName, const GameFile& file, const Bytes& bytes,
-                         const MapRows* sourceRows, const ShowOptions& options) {
-  std::string json = "{\n  \"file\": ";
-  appendJsonString(json, shownName);
-  json += ",\n  \"kind\": ";
-  static constexpr const char* kKinds[] = {"settings", "players", "countries", "messages",
-                                           "map",      "general", "news",      "mapSource"};
-  appendJsonString(json, kKinds[static_cast<int>(file.kind)]);
-  if (file.kind == FileKind::news) return showNews(shownName, std::move(json), bytes, options);
-  if (file.kind == FileKind::mapSource) {
-    return showMapSource(shownName, std::move(json), *sourceRows, options);
+bool showGameFile(const std::string& shownName, const GameFile& file, ReadOnlyFile& source,
+                  TextSink& out, const ShowOptions& options, std::string& reason) {
+  std::string json;
+  if (options.json) {
+    json = "{\n  \"file\": ";
+    appendJsonString(json, shownName);
+    json += ",\n  \"kind\": ";
+    static constexpr const char* kKinds[] = {"settings", "players", "countries", "messages",
+                                             "map",      "general", "news",      "mapSource"};
+    appendJsonString(json, kKinds[static_cast<int>(file.kind)]);
   }
-  return showRecords(shownName, std::move(json), file, bytes, options);
+  if (file.kind == FileKind::news) {
+    return showNews(shownName, std::move(json), source, out, options, reason);
+  }
+  if (file.kind == FileKind::mapSource) {
+    return showMapSource(shownName, std::move(json), source, out, options, reason);
+  }
+  return showRecords(shownName, std::move(json), file, source, out, options, reason);
 }
 
 }  // namespace duke::view

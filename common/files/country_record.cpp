@@ -8,36 +8,23 @@ namespace duke {
 
 namespace {
 
-struct CountryPlace {
-  const char* name;  // padded to 12; the 11-character field keeps 11
-  std::uint8_t column;
-  std::uint8_t row;
+// Padded to 12; the 11-character field keeps 11.
+constexpr std::array<const char*, kCountryCount> kCountryNames = {
+    "Brunswick   ", "Brandenburg ", "Pomerania   ", "Bohemia     ", "Bavaria     ",
+    "Franconia   ", "Thuringia   ", "Hesse       ", "Westphalia  ", "Saxony      ",
 };
-
-constexpr std::array<CountryPlace, kCountryCount> kCountries = {{
-    {"Brunswick   ", 14, 3},
-    {"Brandenburg ", 24, 3},
-    {"Pomerania   ", 38, 4},
-    {"Bohemia     ", 41, 9},
-    {"Bavaria     ", 33, 12},
-    {"Franconia   ", 21, 13},
-    {"Thuringia   ", 8, 13},
-    {"Hesse       ", 4, 9},
-    {"Westphalia  ", 5, 4},
-    {"Saxony      ", 20, 8},
-}};
 
 }  // namespace
 
 template <typename Io, typename Record>
 void CountryRecord::layout(Io& io, Record& r) {
-  io.number(0, r.status);
-  io.text(1, r.name, CountryRecord::kNameCapacity);  // 1..12
-  io.number(13, r.mapColumn);
-  io.number(14, r.mapRow);
-  for (std::size_t i = 0; i < r.numbers.size(); ++i) io.number(15 + 2 * i, r.numbers[i]);  // ..22
-  io.text(23, r.rulerName, CountryRecord::kRulerCapacity);                                 // 23..58
-  io.text(59, r.rulerAlias, CountryRecord::kRulerCapacity);                                // 59..94
+  io.number(0, "status", r.status);
+  io.text(1, "name", r.name, CountryRecord::kNameCapacity);  // 1..12
+  io.number(13, "mapColumn", r.mapColumn);
+  io.number(14, "mapRow", r.mapRow);
+  io.numbers(15, "numbers", r.numbers);                                    // 15..22
+  io.text(23, "rulerName", r.rulerName, CountryRecord::kRulerCapacity);    // 23..58
+  io.text(59, "rulerAlias", r.rulerAlias, CountryRecord::kRulerCapacity);  // 59..94
   static_assert(1 + 1 + CountryRecord::kNameCapacity == 13 && 15 + 2 * 4 == 23 &&
                 23 + 1 + CountryRecord::kRulerCapacity == 59 &&
                 59 + 1 + CountryRecord::kRulerCapacity == CountryRecord::kSize);
@@ -49,11 +36,17 @@ CountryRecord CountryRecord::fromBytes(const RecordBytes<kSize>& bytes) {
   return loadRecord<CountryRecord>(bytes);
 }
 
+void CountryRecord::visitFields(FieldVisitor& visitor) const {
+  FieldNamer namer(visitor);
+  layout(namer, *this);
+}
+
 CountryRecord makeCountryRecord(std::int16_t number) {
-  const CountryPlace& place = kCountries.at(static_cast<std::size_t>(number - 1));
+  const auto index = static_cast<std::size_t>(number - 1);
+  const CountryPlace& place = kCountryPlaces.at(index);
   CountryRecord r;
   r.status = 1;
-  r.name = std::string_view(place.name).substr(0, 11);
+  r.name = std::string_view(kCountryNames.at(index)).substr(0, 11);
   r.mapColumn = place.column;
   r.mapRow = place.row;
   r.numbers = {0, 0, 0, 0};

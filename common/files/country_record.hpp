@@ -13,6 +13,25 @@ namespace duke {
 inline constexpr const char* kCountryFileName = "COUNTRY.DAT";
 inline constexpr int kCountryCount = 10;
 
+// Where each country's cell lies on the map, by country number 1 to 10 at
+// index 0 to 9: column 1 to 44, row 1 to 14.
+struct CountryPlace {
+  std::uint8_t column;
+  std::uint8_t row;
+};
+inline constexpr std::array<CountryPlace, kCountryCount> kCountryPlaces = {{
+    {14, 3},
+    {24, 3},
+    {38, 4},
+    {41, 9},
+    {33, 12},
+    {21, 13},
+    {8, 13},
+    {4, 9},
+    {5, 4},
+    {20, 8},
+}};
+
 struct CountryRecord {
   static constexpr std::size_t kSize = 95;
 
@@ -29,6 +48,8 @@ struct CountryRecord {
 
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
   [[nodiscard]] static CountryRecord fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field by its name, in file order, for the tools that show records.
+  void visitFields(FieldVisitor& visitor) const;
   // Each field at its offset, for a writer or a reader of the stored form.
   template <typename Io, typename Record>
   static void layout(Io& io, Record& r);

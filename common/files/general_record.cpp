@@ -4,14 +4,10 @@ namespace duke {
 
 template <typename Io, typename Record>
 void GeneralRecord::layout(Io& io, Record& r) {
-  io.number(0, r.headNumber);
-  for (std::size_t i = 0; i < r.texts.size(); ++i) {
-    io.text(2 + 36 * i, r.texts[i], GeneralRecord::kTextCapacity);  // 2, 38, 74
-  }
-  io.number(110, r.flags[0]);
-  io.number(111, r.flags[1]);
-  io.number(112, r.tailNumbers[0]);
-  io.number(114, r.tailNumbers[1]);
+  io.number(0, "headNumber", r.headNumber);
+  io.texts(2, "texts", r.texts, GeneralRecord::kTextCapacity);  // 2, 38, 74
+  io.numbers(110, "flags", r.flags);                            // 110, 111
+  io.numbers(112, "tailNumbers", r.tailNumbers);                // 112, 114
   static_assert(1 + GeneralRecord::kTextCapacity == 36 && 74 + 36 == 110 &&
                 114 + 2 == GeneralRecord::kSize);
 }
@@ -20,6 +16,11 @@ RecordBytes<GeneralRecord::kSize> GeneralRecord::toBytes() const { return storeR
 
 GeneralRecord GeneralRecord::fromBytes(const RecordBytes<kSize>& bytes) {
   return loadRecord<GeneralRecord>(bytes);
+}
+
+void GeneralRecord::visitFields(FieldVisitor& visitor) const {
+  FieldNamer namer(visitor);
+  layout(namer, *this);
 }
 
 GeneralRecord makeGeneralRecord() {

@@ -44,15 +44,14 @@ std::uint8_t displayCodeFor(std::uint8_t mapValue) {
 
 template <typename Io, typename Record>
 void MapCell::layout(Io& io, Record& r) {
-  io.number(0, r.status);
-  io.number(1, r.mapValue);
-  io.text(2, r.symbolCopy, MapCell::kSymbolCapacity);  // 2..3
-  io.text(4, r.symbol, MapCell::kSymbolCapacity);      // 4..5
-  io.number(6, r.displayCode);
-  io.number(7, r.cellKind);
-  io.text(8, r.shortText, MapCell::kShortTextCapacity);  // 8..43
-  io.number(44, r.tailNumbers[0]);
-  io.number(46, r.tailNumbers[1]);
+  io.number(0, "status", r.status);
+  io.number(1, "mapValue", r.mapValue);
+  io.text(2, "symbolCopy", r.symbolCopy, MapCell::kSymbolCapacity);  // 2..3
+  io.text(4, "symbol", r.symbol, MapCell::kSymbolCapacity);          // 4..5
+  io.number(6, "displayCode", r.displayCode);
+  io.number(7, "cellKind", r.cellKind);
+  io.text(8, "shortText", r.shortText, MapCell::kShortTextCapacity);  // 8..43
+  io.numbers(44, "tailNumbers", r.tailNumbers);                       // 44, 46
   static_assert(2 + 1 + MapCell::kSymbolCapacity == 4 && 6 + 2 == 8 &&
                 8 + 1 + MapCell::kShortTextCapacity == 44 && 46 + 2 == MapCell::kSize);
 }
@@ -60,12 +59,12 @@ void MapCell::layout(Io& io, Record& r) {
 namespace {
 
 // Reads only the length bytes of the texts, unclipped.
-class LengthCheck {
+class LengthCheck : public EachItem<LengthCheck> {
  public:
   explicit LengthCheck(const RecordBytes<MapCell::kSize>& bytes) : bytes_(bytes) {}
   template <typename T>
-  void number(std::size_t, T&) const {}
-  void text(std::size_t offset, ShortString&, std::size_t capacity) {
+  void number(std::size_t, std::string_view, T&) const {}
+  void text(std::size_t offset, std::string_view, ShortString&, std::size_t capacity) {
     fits = fits && bytes_.at(offset) <= capacity;
   }
   bool fits = true;
@@ -85,6 +84,11 @@ bool MapCell::lengthsFit(const RecordBytes<kSize>& bytes) {
   LengthCheck check(bytes);
   layout(check, unused);
   return check.fits;
+}
+
+void MapCell::visitFields(FieldVisitor& visitor) const {
+  FieldNamer namer(visitor);
+  layout(namer, *this);
 }
 
 MapCell makeMapCell(int column, int row, std::string_view line, const CountryTable& countries) {

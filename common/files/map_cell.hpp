@@ -38,6 +38,8 @@ struct MapCell {
 
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
   [[nodiscard]] static MapCell fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field by its name, in file order, for the tools that show records.
+  void visitFields(FieldVisitor& visitor) const;
   // Each field at its offset, for a writer or a reader of the stored form.
   template <typename Io, typename Record>
   static void layout(Io& io, Record& r);
@@ -54,9 +56,5 @@ struct MapCell {
 // (none when the line is shorter) and the countries' positions.
 [[nodiscard]] MapCell makeMapCell(int column, int row, std::string_view line,
                                   const CountryTable& countries);
-
-// Writes MAP.DAT from MAPDATA.DAT in the current directory; every file
-// failure ends the program through the failure check.
-void buildMap(const CountryTable& countries);
 
 }  // namespace duke

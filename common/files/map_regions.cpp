@@ -1,7 +1,6 @@
 #include "files/map_regions.hpp"
 
 #include <algorithm>
-#include <vector>
 
 namespace duke {
 
@@ -9,54 +8,60 @@ bool RegionReport::allSound() const {
   return std::all_of(regions.begin(), regions.end(), [](const Region& r) { return r.sound(); });
 }
 
+PaddedGrid paddedGrid(const RegionGrid& grid) {
+  PaddedGrid padded;
+  padded.fill(-1);
+  for (int row = 0; row < kMapRows; ++row) {
+    const auto from = grid.begin() + static_cast<std::ptrdiff_t>(row) * kMapColumns;
+    std::copy(from, from + kMapColumns,
+              padded.begin() + static_cast<std::ptrdiff_t>(row + 1) * kPaddedColumns + 1);
+  }
+  return padded;
+}
+
 RegionReport analyseRegions(const RegionGrid& grid, const CountryTable& countries) {
   RegionReport report;
   for (const std::uint8_t value : grid) {
-    if (value >= 1 && value <= kCountryCount) ++report.regions.at(value - 1U).cells;
+    if (value >= 1 && value <= kCountryCount) ++report.regions[value - 1U].cells;
   }
   // Pieces: a flood from every country's cell, then from every cell not yet
-  // reached, so the pieces found later are the detached ones.
-  std::array<bool, kMapCells> reached{};
-  std::array<int, kMapCells> todo{};
-  std::vector<int> starts;
+  // reached, so the pieces found later are the detached ones. Reached cells
+  // are marked in the padded grid by their value's negative (below -1).
+  PaddedGrid padded = paddedGrid(grid);
+  std::array<std::int16_t, kMapCells> todo;
+  const auto flood = [&](int start) {  // the RegionGrid index; false if nothing to flood
+    const int at = paddedIndex(start);
+    const int value = padded[static_cast<std::size_t>(at)];
+    if (value < 1 || value > kCountryCount) return false;
+    ++report.regions[static_cast<std::size_t>(value - 1)].pieces;
+    const auto mark = static_cast<std::int16_t>(-1 - value);
+    int size = 0;
+    todo[static_cast<std::size_t>(size++)] = static_cast<std::int16_t>(at);
+    padded[static_cast<std::size_t>(at)] = mark;
+    while (size > 0) {
+      const int cell = todo[static_cast<std::size_t>(--size)];
+      for (const int n : {cell - 1, cell + 1, cell - kPaddedColumns, cell + kPaddedColumns}) {
+        if (padded[static_cast<std::size_t>(n)] != value) continue;
+        padded[static_cast<std::size_t>(n)] = mark;
+        todo[static_cast<std::size_t>(size++)] = static_cast<std::int16_t>(n);
+      }
+    }
+    return true;
+  };
   for (int n = 1; n <= kCountryCount; ++n) {
     const CountryRecord& country = countries[n];
     const bool onMap = country.mapColumn >= 1 && country.mapColumn <= kMapColumns &&
                        country.mapRow >= 1 && country.mapRow <= kMapRows;
     if (!onMap) continue;
     const int cell = cellIndex(country.mapColumn, country.mapRow);
-    Region& region = report.regions.at(static_cast<std::size_t>(n - 1));
-    region.holdsCountryCell = grid.at(static_cast<std::size_t>(cell)) == n;
-    if (region.holdsCountryCell) starts.push_back(cell);
+    Region& region = report.regions[static_cast<std::size_t>(n - 1)];
+    region.holdsCountryCell = grid[static_cast<std::size_t>(cell)] == n;
+    if (region.holdsCountryCell) flood(cell);
   }
-  const std::size_t countryStarts = starts.size();
-  for (int cell = 0; cell < kMapCells; ++cell) starts.push_back(cell);
-  for (std::size_t s = 0; s < starts.size(); ++s) {
-    const int start = starts[s];
-    const std::uint8_t value = grid.at(static_cast<std::size_t>(start));
-    if (reached.at(static_cast<std::size_t>(start)) || value < 1 || value > kCountryCount) continue;
-    Region& region = report.regions.at(value - 1U);
-    ++region.pieces;
-    if (s >= countryStarts && region.detachedCell < 0) region.detachedCell = start;
-    int size = 0;
-    todo.at(static_cast<std::size_t>(size++)) = start;
-    reached.at(static_cast<std::size_t>(start)) = true;
-    while (size > 0) {
-      const int cell = todo.at(static_cast<std::size_t>(--size));
-      const int column = cell % kMapColumns;
-      const int row = cell / kMapColumns;
-      const int next[4] = {column > 0 ? cell - 1 : -1, column + 1 < kMapColumns ? cell + 1 : -1,
-                           row > 0 ? cell - kMapColumns : -1,
-                           row + 1 < kMapRows ? cell + kMapColumns : -1};
-      for (const int n : next) {
-        if (n < 0 || reached.at(static_cast<std::size_t>(n)) ||
-            grid.at(static_cast<std::size_t>(n)) != value) {
-          continue;
-        }
-        reached.at(static_cast<std::size_t>(n)) = true;
-        todo.at(static_cast<std::size_t>(size++)) = n;
-      }
-    }
+  for (int cell = 0; cell < kMapCells; ++cell) {
+    if (!flood(cell)) continue;
+    Region& region = report.regions[grid[static_cast<std::size_t>(cell)] - 1U];
+    if (region.detachedCell < 0) region.detachedCell = cell;
   }
   const auto [low, high] =
       std::minmax_element(report.regions.begin(), report.regions.end(),
@@ -64,23 +69,6 @@ RegionReport analyseRegions(const RegionGrid& grid, const CountryTable& countrie
   report.smallest = low->cells;
   report.largest = high->cells;
   return report;
-}
-
-int borderLength(const RegionGrid& grid) {
-  int length = 0;
-  for (int row = 1; row <= kMapRows; ++row) {
-    for (int column = 1; column <= kMapColumns; ++column) {
-      const std::uint8_t here = grid.at(static_cast<std::size_t>(cellIndex(column, row)));
-      if (column < kMapColumns &&
-          grid.at(static_cast<std::size_t>(cellIndex(column + 1, row))) != here) {
-        ++length;
-      }
-      if (row < kMapRows && grid.at(static_cast<std::size_t>(cellIndex(column, row + 1))) != here) {
-        ++length;
-      }
-    }
-  }
-  return length;
 }
 
 }  // namespace duke

@@ -47,7 +47,29 @@ struct RegionReport {
 // The country cells come from the countries' positions.
 [[nodiscard]] RegionReport analyseRegions(const RegionGrid& grid, const CountryTable& countries);
 
+// The grid inside a border of -1, so that the four neighbours of a cell are
+// read without checks: cell (column, row), both from 0, lies at
+// (row + 1) * kPaddedColumns + column + 1.
+inline constexpr int kPaddedColumns = kMapColumns + 2;
+inline constexpr int kPaddedCells = kPaddedColumns * (kMapRows + 2);
+using PaddedGrid = std::array<std::int16_t, kPaddedCells>;
+[[nodiscard]] PaddedGrid paddedGrid(const RegionGrid& grid);
+[[nodiscard]] constexpr int paddedIndex(int cell) {  // cell a RegionGrid index
+  return (cell / kMapColumns + 1) * kPaddedColumns + cell % kMapColumns + 1;
+}
+
 // The number of 4-adjacent cell pairs that lie in different regions.
-[[nodiscard]] int borderLength(const RegionGrid& grid);
+[[nodiscard]] constexpr int borderLength(const RegionGrid& grid) {
+  int length = 0;
+  for (int cell = 0; cell < kMapCells; ++cell) {
+    const std::uint8_t here = grid.at(static_cast<std::size_t>(cell));
+    const int right = cell + 1;
+    const int below = cell + kMapColumns;
+    if (cell % kMapColumns + 1 < kMapColumns && grid.at(static_cast<std::size_t>(right)) != here)
+      ++length;
+    if (below < kMapCells && grid.at(static_cast<std::size_t>(below)) != here) ++length;
+  }
+  return length;
+}
 
 }  // namespace duke

@@ -29,6 +29,8 @@ struct MessageRecord {
 
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
   [[nodiscard]] static MessageRecord fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field by its name, in file order, for the tools that show records.
+  void visitFields(FieldVisitor& visitor) const;
   // Each field at its offset, for a writer or a reader of the stored form.
   template <typename Io, typename Record>
   static void layout(Io& io, Record& r);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "files/stored_forms.hpp"
@@ -38,6 +39,8 @@ struct SettingsRecord {
 
   [[nodiscard]] RecordBytes<kSize> toBytes() const;
   [[nodiscard]] static SettingsRecord fromBytes(const RecordBytes<kSize>& bytes);
+  // Each field by its name, in file order, for the tools that show records.
+  void visitFields(FieldVisitor& visitor) const;
   // Each field at its offset, for a writer or a reader of the stored form.
   template <typename Io, typename Record>
   static void layout(Io& io, Record& r);
@@ -46,14 +49,17 @@ struct SettingsRecord {
 
 [[nodiscard]] SettingsRecord makeDefaultSettings();
 
-// One editable setting: the field it fills, its prompt and its range.
+// One editable setting: the field it fills, its question and its range.
 struct SettingParameter {
-  std::string_view field;   // the field's name, for messages
-  std::string_view prompt;  // written exactly as it stands
+  std::string_view field;  // the field's name, for messages
+  std::string_view label;  // the question, before its range
   std::int16_t minimum;
   std::int16_t maximum;
+  std::int16_t suggestion;  // shown in square brackets; not the default
   // Stores an accepted answer; a 32-bit field is widened with its sign.
   void (*store)(SettingsRecord& record, std::int16_t value);
+  // "label (minimum-maximum) [suggestion] : ", written exactly so.
+  std::string prompt;
 };
 
 // The fifteen editable settings in the order the editor asks them.

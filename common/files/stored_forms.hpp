@@ -6,8 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace duke {
 
@@ -65,34 +67,68 @@ constexpr void putShortString(RecordBytes<N>& out, std::size_t offset, std::stri
   }
 }
 
-// Reading the forms back, for the tools and tests that look at game files.
-inline std::int16_t get16(const std::uint8_t* at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8U)));
+// Reading the forms back, for the tools and tests that look at game files;
+// the same (bytes, offset) as the writers, and a field that does not lie
+// wholly inside the record throws.
+template <std::size_t N>
+constexpr std::int16_t get16(const RecordBytes<N>& bytes, std::size_t offset) {
+  return static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(bytes.at(offset) | (bytes.at(offset + 1) << 8U)));
 }
-inline std::int32_t get32(const std::uint8_t* at) {
-  return static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8U) |
-      (static_cast<std::uint32_t>(at[2]) << 16U) | (static_cast<std::uint32_t>(at[3]) << 24U));
+
+template <std::size_t N>
+constexpr std::int32_t get32(const RecordBytes<N>& bytes, std::size_t offset) {
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    bits |= static_cast<std::uint32_t>(bytes.at(offset + i)) << (8U * i);
+  }
+  return static_cast<std::int32_t>(bits);
 }
-inline std::string getShortString(const std::uint8_t* at, std::size_t capacity) {
-  std::size_t length = at[0];
+
+template <std::size_t N>
+std::string getShortString(const RecordBytes<N>& bytes, std::size_t offset, std::size_t capacity) {
+  (void)bytes.at(offset + capacity);  // the whole field lies inside the record
+  std::size_t length = bytes[offset];
   if (length > capacity) length = capacity;
-  return {reinterpret_cast<const char*>(at + 1), length};
+  return {reinterpret_cast<const char*>(&bytes[offset + 1]), length};
 }
 
 // A record's layout is written once, as a function of an accessor that
-// either writes each field at its offset (RecordWriter, for toBytes) or reads
-// it back from there (RecordReader, for fromBytes):
+// writes each field at its offset (RecordWriter, for toBytes), reads it back
+// from there (RecordReader, for fromBytes) or names it (FieldNamer, for the
+// tools that show records):
 //   template <typename Io, typename Record> void layout(Io& io, Record& r) {
-//     io.number(0, r.maxPlayers);  // 0..1
-//     io.text(38, r.extraText, kExtraTextCapacity);
+//     io.number(0, "maxPlayers", r.maxPlayers);  // 0..1
+//     io.text(38, "extraText", r.extraText, kExtraTextCapacity);
+//     io.numbers(15, "numbers", r.numbers);  // one after another
 //   }
-// A number's width is its field's type: one, two or four bytes.
+// A number's width is its field's type: one, two or four bytes; the items
+// of a list of texts stand capacity + 1 bytes apart.
+template <typename Io>
+class EachItem {
+ public:
+  template <typename Array>
+  void numbers(std::size_t offset, std::string_view name, Array& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      self().number(offset + i * sizeof(values[i]), name, values[i]);
+    }
+  }
+  template <typename Array>
+  void texts(std::size_t offset, std::string_view name, Array& values, std::size_t capacity) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      self().text(offset + i * (capacity + 1), name, values[i], capacity);
+    }
+  }
+
+ private:
+  Io& self() { return static_cast<Io&>(*this); }
+};
+
 template <std::size_t N>
-class RecordWriter {
+class RecordWriter : public EachItem<RecordWriter<N>> {
  public:
   template <typename T>
-  void number(std::size_t offset, const T& value) {
+  void number(std::size_t offset, std::string_view /*name*/, const T& value) {
     if constexpr (sizeof(T) == 1) {
       put8(bytes, offset, static_cast<std::uint8_t>(value));
     } else if constexpr (sizeof(T) == 2) {
@@ -102,37 +138,108 @@ class RecordWriter {
       put32(bytes, offset, value);
     }
   }
-  void text(std::size_t offset, const ShortString& value, std::size_t capacity) {
+  void text(std::size_t offset, std::string_view /*name*/, const ShortString& value,
+            std::size_t capacity) {
     putShortString(bytes, offset, value.text(), capacity);
   }
   RecordBytes<N> bytes{};
 };
 
 template <std::size_t N>
-class RecordReader {
+class RecordReader : public EachItem<RecordReader<N>> {
  public:
   explicit RecordReader(const RecordBytes<N>& bytes) : bytes_(bytes) {}
   template <typename T>
-  void number(std::size_t offset, T& value) const {
-    (void)bytes_.at(offset + sizeof(T) - 1);  // the whole field lies inside the record
-    const std::uint8_t* at = &bytes_[offset];
+  void number(std::size_t offset, std::string_view /*name*/, T& value) const {
     if constexpr (sizeof(T) == 1) {
-      value = static_cast<T>(at[0]);
+      value = static_cast<T>(bytes_.at(offset));
     } else if constexpr (sizeof(T) == 2) {
-      value = static_cast<T>(get16(at));
+      value = static_cast<T>(get16(bytes_, offset));
     } else {
       static_assert(sizeof(T) == 4);
-      value = static_cast<T>(get32(at));
+      value = static_cast<T>(get32(bytes_, offset));
     }
   }
-  void text(std::size_t offset, ShortString& value, std::size_t capacity) const {
-    (void)bytes_.at(offset + capacity);  // the whole field lies inside the record
-    value = getShortString(&bytes_[offset], capacity);
+  void text(std::size_t offset, std::string_view /*name*/, ShortString& value,
+            std::size_t capacity) const {
+    value = getShortString(bytes_, offset, capacity);
   }
 
  private:
   const RecordBytes<N>& bytes_;
 };
+
+// A record's fields by name, in file order: a number, a text, or a list of
+// either. Each record's visitFields hands its fields to one.
+class FieldVisitor {
+ public:
+  virtual void number(std::string_view name, std::int64_t value) = 0;
+  virtual void text(std::string_view name, const std::string& value) = 0;
+  virtual void numbers(std::string_view name, const std::vector<std::int64_t>& values) = 0;
+  virtual void texts(std::string_view name, const std::vector<std::string>& values) = 0;
+
+ protected:
+  FieldVisitor() = default;
+  FieldVisitor(const FieldVisitor&) = default;
+  FieldVisitor& operator=(const FieldVisitor&) = default;
+  ~FieldVisitor() = default;
+};
+
+// The accessor of a layout that passes each field, by its name, to a
+// FieldVisitor; the offsets are not needed there.
+class FieldNamer {
+ public:
+  explicit FieldNamer(FieldVisitor& visitor) : visitor_(visitor) {}
+  template <typename T>
+  void number(std::size_t /*offset*/, std::string_view name, const T& value) {
+    visitor_.number(name, static_cast<std::int64_t>(value));
+  }
+  void text(std::size_t /*offset*/, std::string_view name, const ShortString& value,
+            std::size_t /*capacity*/) {
+    visitor_.text(name, value.text());
+  }
+  template <typename T, std::size_t N>
+  void numbers(std::size_t /*offset*/, std::string_view name, const std::array<T, N>& values) {
+    std::vector<std::int64_t> items;
+    items.reserve(N);
+    for (const T& value : values) items.push_back(static_cast<std::int64_t>(value));
+    visitor_.numbers(name, items);
+  }
+  template <std::size_t N>
+  void texts(std::size_t /*offset*/, std::string_view name,
+             const std::array<ShortString, N>& values, std::size_t /*capacity*/) {
+    std::vector<std::string> items;
+    items.reserve(N);
+    for (const ShortString& value : values) items.push_back(value.text());
+    visitor_.texts(name, items);
+  }
+
+ private:
+  FieldVisitor& visitor_;
+};
+
+// The number field of that name in a record, or none (no such field, or a
+// text or a list).
+template <typename Record>
+[[nodiscard]] std::optional<std::int64_t> numberNamed(const Record& record, std::string_view name) {
+  class Finder final : public FieldVisitor {
+   public:
+    explicit Finder(std::string_view wanted) : wanted_(wanted) {}
+    void number(std::string_view field, std::int64_t value) override {
+      if (field == wanted_) found = value;
+    }
+    void text(std::string_view, const std::string&) override {}
+    void numbers(std::string_view, const std::vector<std::int64_t>&) override {}
+    void texts(std::string_view, const std::vector<std::string>&) override {}
+    std::optional<std::int64_t> found;
+
+   private:
+    std::string_view wanted_;
+  };
+  Finder finder(name);
+  record.visitFields(finder);
+  return finder.found;
+}
 
 // toBytes and fromBytes of a record whose static member template layout
 // lists its fields.

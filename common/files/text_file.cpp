@@ -42,30 +42,11 @@ IoResult TextFile::nextByte(bool& have, std::uint8_t& c) {
   return result;
 }
 
-// Characters are taken until a CR, a 0x1A, the end of the data or the
-// capacity; then the rest of the line is skipped, up to and including the
-// next CR and one LF right after it. A 0x1A is never passed over, so every
-// later line is empty; a lone LF is an ordinary character.
 IoResult TextFile::readLine(std::size_t capacity, std::string& line) {
   line.clear();
   if (mode_ != Mode::reading) return kNotOpenForReading;
-  bool have = false;
-  std::uint8_t c = 0;
-  while (line.size() < capacity) {
-    if (const IoResult r = peekByte(have, c); r != kOk) return r;
-    if (!have || c == kCarriageReturn || c == kEndOfData) break;
-    ++next_;
-    line.push_back(static_cast<char>(c));
-  }
-  for (;;) {
-    if (const IoResult r = peekByte(have, c); r != kOk) return r;
-    if (!have || c == kEndOfData) return kOk;
-    ++next_;
-    if (c == kCarriageReturn) break;
-  }
-  if (const IoResult r = peekByte(have, c); r != kOk) return r;
-  if (have && c == kLineFeed) ++next_;
-  return kOk;
+  LineSource source{*this};
+  return readLineFrom(source, capacity, line);
 }
 
 IoResult TextFile::passBuffer() {

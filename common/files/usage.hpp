@@ -1,18 +1,44 @@
-// The two arguments the programs answer: -h/--help and -V/--version, each
-// only when it is the one argument given. Every other argument, and any
-// combination, is ignored and the program builds its game as usual.
+// What the programs say about themselves: the version line of all four,
+// the one writer of their usage and messages, and the two arguments that
+// dukeinit and dukedit answer (-h/--help and -V/--version, each only when it
+// is the one argument given; every other argument, and any combination, is
+// ignored and the program builds its game as usual).
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace duke {
 
-// When argv holds exactly one argument and it is "-h" or "--help", writes
-// the program's usage on standard output; when it is "-V" or "--version",
-// the program's name and the kit's version. Returns true when it answered:
-// the program then ends with exit status 0 before it touches any file or the
-// terminal. Returns false, having done nothing, for any other arguments.
-// program is "dukeinit" or "dukedit".
-[[nodiscard]] bool answerHelpOrVersion(int argc, const char* const* argv, std::string_view program);
+// "PROGRAM (DUKEDOMSTRIFE setup kit) VERSION" and a line end: what
+// -V/--version prints, the same for every program.
+[[nodiscard]] std::string versionLine(std::string_view program);
+
+// The program's arguments, argv[0] first, in UTF-8 as they were typed (on
+// Windows from the wide command line, not the ANSI code page), for the
+// programs that echo them.
+[[nodiscard]] std::vector<std::string> typedArguments(int argc, char** argv);
+
+// Text for a person, written in LF lines: on standard output (usage,
+// version) or standard error (complaints), with the system's line ends (CR
+// LF on Windows) and, on a console, as the characters it holds (arguments
+// that are echoed come as they were typed).
+// True when the stream took all of it; else false, with the system's
+// reason in *reason when given (a full disk, a closed pipe).
+bool printText(std::string_view text, std::string* reason = nullptr);
+bool printError(std::string_view text, std::string* reason = nullptr);
+
+// The usage of dukeinit or dukedit: "Usage: PROGRAM", the program's own
+// description (LF lines), the rule for arguments and where the manual is.
+[[nodiscard]] std::string usageOf(std::string_view program, std::string_view description);
+
+// When argv holds exactly one argument and it is "-h" or "--help", prints
+// usageOf(program, description); when it is "-V" or "--version", the
+// version line. Returns true when it answered: the program then ends with
+// exit status 0 before it touches any file or the terminal. Returns false,
+// having done nothing, for any other arguments.
+[[nodiscard]] bool answerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
+                                       std::string_view description);
 
 }  // namespace duke

@@ -11,6 +11,7 @@
 #include "files/run_error.hpp"
 #include "files/screen/screen.hpp"
 #include "files/text_file.hpp"
+#include "world/build_map.hpp"
 
 namespace duke {
 

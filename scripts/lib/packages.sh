@@ -1,20 +1,35 @@
-# Sourced by scripts/new-game, scripts/test, scripts/fuzz and
-# scripts/windows-check: what each needs
+# Sourced by scripts/new-game, scripts/test, scripts/fuzz,
+# scripts/windows-check, scripts/cross-check and .ci/run: what each needs
 # from Debian, and the one way it is installed. Run as root, the missing
 # packages are installed with apt-get; run as another user, the script prints
 # the line to run as root and exits 1.
 #
 #   duke_need_build     cmake, make and g++ (the release build)
-#   duke_need_tests     the build, and GoogleTest, pkg-config, libvterm and
-#                       e2fsprogs (chattr) for the tests
+#   duke_need_tests     the build, and GoogleTest, pkg-config, libvterm,
+#                       e2fsprogs (chattr) and strace (system-call faults)
+#                       for the tests
 #   duke_need_fuzz      the build, and clang with its fuzzer run-time
 #   duke_need_windows   the build, and the MinGW-w64 compiler (posix threads),
 #                       GoogleTest's source, Wine, tmux and python3 for the
 #                       Windows build and its checks
-#   duke_install_missing NAME   installs what the calls above found missing;
-#                       NAME is the script's name for its messages
+#   duke_need_cross ARCH...  the tests, and for each Debian architecture
+#                       (arm64, armhf, s390x) its cross compiler, qemu-user,
+#                       and its GoogleTest, libvterm and C and C++ run-time
+#                       (multiarch: the architecture is added to dpkg), and
+#                       dpkg-dev and file for its package
+#   duke_need_posix     the tests, and clang with libc++ and GoogleTest's
+#                       source, for the posix preset (the seam with only
+#                       POSIX.1-2008 declared)
+#   duke_need_ci        everything .ci/run needs (tests, fuzzing, the
+#                       benchmark, the package and fresh-machine checks)
+#   duke_install_missing NAME [CHECK SCRIPT]   installs what the calls above
+#                       found missing; NAME is the script's name for its
+#                       messages. Run as another user, with CHECK (a duke_need_
+#                       function) the line to run as root also installs what
+#                       CHECK finds missing for SCRIPT.
 
 duke_missing=()
+duke_foreign=() # architectures to add to dpkg before installing
 
 duke_need_package() {  # package, unless it is listed already
   local p
@@ -36,6 +51,7 @@ duke_need_tests() {
   duke_need_build
   duke_need_command pkg-config pkg-config
   duke_need_command chattr e2fsprogs
+  duke_need_command strace strace
   if [ ! -f /usr/include/gtest/gtest.h ]; then duke_need_package libgtest-dev; fi
   if ! command -v pkg-config >/dev/null 2>&1 || ! pkg-config --exists vterm; then
     duke_need_package libvterm-dev
@@ -62,19 +78,133 @@ duke_need_windows() {
   duke_need_command python3 python3
 }
 
-duke_install_missing() {  # script-name
+# The GNU triplet and the qemu-user program of a Debian architecture.
+duke_cross_triplet() {
+  case "$1" in
+    arm64) echo aarch64-linux-gnu ;;
+    armhf) echo arm-linux-gnueabihf ;;
+    s390x) echo s390x-linux-gnu ;;
+    *) return 1 ;;
+  esac
+}
+duke_cross_qemu() {
+  case "$1" in
+    arm64) echo qemu-aarch64 ;;
+    armhf) echo qemu-arm ;;
+    s390x) echo qemu-s390x ;;
+    *) return 1 ;;
+  esac
+}
+
+duke_need_cross() { # arch...
+  local arch triplet qemu lib version
+  duke_need_tests
+  duke_need_command python3 python3
+  duke_need_command dpkg-shlibdeps dpkg-dev
+  duke_need_command file file
+  for arch in "$@"; do
+    triplet=$(duke_cross_triplet "$arch") || {
+      echo "no cross build for architecture $arch (arm64, armhf or s390x)" >&2
+      exit 2
+    }
+    qemu=$(duke_cross_qemu "$arch")
+    duke_need_command "$triplet-g++" "g++-$triplet"
+    if ! command -v "$qemu-static" >/dev/null 2>&1 && ! command -v "$qemu" >/dev/null 2>&1; then
+      duke_need_package qemu-user-static
+    fi
+    if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then duke_foreign+=("$arch"); fi
+    # A big-endian machine's tests compile its C.UTF-8 with localedef.
+    if [ "$arch" = s390x ] && [ ! -f /usr/share/i18n/charmaps/UTF-8.gz ]; then
+      duke_need_package locales
+    fi
+    # The run-time libraries are one version for every architecture
+    # (Multi-Arch: same): this machine's, which a mirror may have newer
+    # for some architectures than for others.
+    for lib in libc6 libgcc-s1 libstdc++6 libgtest-dev libvterm-dev; do
+      if [ "$(dpkg-query -W -f='${Status}' "$lib:$arch" 2>/dev/null)" != "install ok installed" ]; then
+        version=$(dpkg-query -W -f='${Version}' "$lib:$(dpkg --print-architecture)" 2>/dev/null || true)
+        case "$lib" in
+          libc6 | libgcc-s1 | libstdc++6) duke_need_package "$lib:$arch${version:+=$version}" ;;
+          *) duke_need_package "$lib:$arch" ;;
+        esac
+      fi
+    done
+  done
+}
+
+duke_need_posix() {
+  duke_need_tests
+  duke_need_command clang++ clang
+  if [ ! -f /usr/lib/llvm-14/include/c++/v1/vector ]; then duke_need_package libc++-14-dev; fi
+  if [ ! -f /usr/lib/llvm-14/lib/libc++abi.a ]; then duke_need_package libc++abi-14-dev; fi
+  if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then duke_need_package googletest; fi
+}
+
+duke_need_ci() {
+  duke_need_tests
+  duke_need_fuzz
+  duke_need_posix
+  duke_need_command python3 python3
+  duke_need_command strace strace
+  [ -x /usr/bin/time ] || duke_need_package time
+  duke_need_command dpkg-shlibdeps dpkg-dev
+  duke_need_command file file
+  duke_need_command mmdebstrap mmdebstrap
+  duke_need_command git git
+  [ -f /etc/ssl/certs/ca-certificates.crt ] || duke_need_package ca-certificates
+}
+
+duke_install_missing() {  # script-name [check script]
   [ ${#duke_missing[@]} -eq 0 ] && return 0
-  local line="apt-get update && apt-get install -y --no-install-recommends ${duke_missing[*]}"
+  local wanted=("${duke_missing[@]}")
   if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-    echo "$1: installing ${duke_missing[*]}"
+    echo "$1: installing ${wanted[*]}"
+    local arch
+    for arch in "${duke_foreign[@]}"; do dpkg --add-architecture "$arch"; done
+    duke_foreign=()
     # Waits for another apt-get or dpkg to finish rather than failing at once.
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
-      --no-install-recommends "${duke_missing[@]}"
-    duke_missing=()
-    return 0
+    # apt-get's messages are shown as they come and kept, for the one line
+    # that says why when the packages could not be installed.
+    local said status=0 why
+    said=$(mktemp)
+    {
+      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update 2>&1 &&
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
+          --no-install-recommends "${wanted[@]}" 2>&1
+    } | tee "$said" || status=$?
+    if [ "$status" -eq 0 ]; then
+      rm -f "$said"
+      duke_missing=()
+      return 0
+    fi
+    # apt-get update reports an unreachable mirror as a warning and goes on;
+    # the install then knows no such package.
+    why=$(sed -n 's/^[WE]: Failed to fetch [^ ]*  *//p' "$said" | head -n 1)
+    if [ -n "$why" ]; then
+      why="the package mirror could not be reached ($why)"
+    elif grep -q '^E: Unable to locate package' "$said"; then
+      why="apt-get knows no such package (are Debian's package sources in /etc/apt?)"
+    else
+      why=$(sed -n 's/^E: //p' "$said" | tail -n 1)
+      why="apt-get failed${why:+: $why}"
+    fi
+    rm -f "$said"
+    echo "$1: could not install ${wanted[*]}: $why" >&2
+    exit 1
   fi
-  echo "$1: these packages are missing: ${duke_missing[*]}" >&2
+  # One trip to root for two scripts: the line also installs what the check
+  # function given (duke_need_tests) finds missing for the other script.
+  local also=()
+  if [ $# -ge 3 ]; then
+    "$2"
+    also=("${duke_missing[@]:${#wanted[@]}}")
+  fi
+  local line="apt-get update && apt-get install -y --no-install-recommends ${duke_missing[*]}" arch
+  for arch in "${duke_foreign[@]}"; do line="dpkg --add-architecture $arch && $line"; done
+  echo "$1: these packages are missing: ${wanted[*]}" >&2
+  if [ ${#also[@]} -gt 0 ]; then
+    echo "The line below also installs what $3 needs: ${also[*]}." >&2
+  fi
   if command -v apt-get >/dev/null 2>&1; then
     echo "Run this line as root, or with sudo, then $1 again:" >&2
   else

@@ -30,14 +30,14 @@ int afterPrompt(std::size_t asked) { return static_cast<int>(prompt(asked).size(
 class EditorOnTerminal : public ::testing::Test {
  protected:
   void SetUp() override { game.putBundledMap(); }
-  void spawn() { pty.Spawn({DUKEDIT_PATH}, game.path().c_str()); }
+  void spawn() { pty.spawn({DUKEDIT_PATH}, game.path().c_str()); }
   // Types the keys and waits until the editor wants the next one.
   void type(const std::string& keys) {
-    pty.Send(keys);
-    ASSERT_TRUE(pty.WaitForKeyWait()) << "no key wait after " << keys;
+    pty.send(keys);
+    ASSERT_TRUE(pty.waitForKeyWait()) << "no key wait after " << keys;
   }
-  std::string row(int r) const { return trimmed(pty.Row(r)); }
-  std::pair<int, int> cursor() const { return pty.Cursor(); }  // {row, column}
+  std::string row(int r) const { return trimmed(pty.row(r)); }
+  std::pair<int, int> cursor() const { return pty.cursor(); }  // {row, column}
 
   GameFolder game;
   PtyScreen pty{25, 80};
@@ -48,21 +48,21 @@ TEST_F(EditorOnTerminal, ARunWithTheRecommendedValuesShowsTheWholeDialogue) {
   spawn();
   for (std::size_t asked = 1; asked <= 15; ++asked) {
     SCOPED_TRACE(prompt(asked));
-    ASSERT_TRUE(pty.WaitForKeyWait());
+    ASSERT_TRUE(pty.waitForKeyWait());
     // Each prompt stands on its row before a key is read; GLOB.DAT stays
     // empty until the last answer is in.
     const int r = 7 + static_cast<int>(asked);
     EXPECT_EQ(row(r), trimmed(prompt(asked)));
     EXPECT_EQ(cursor(), std::make_pair(r, afterPrompt(asked)));
     EXPECT_EQ(game.get("GLOB.DAT").size(), 0u);
-    pty.Send(questions()[asked - 1].recommended + "\r");
+    pty.send(questions()[asked - 1].recommended + "\r");
   }
-  ASSERT_EQ(pty.WaitForExit(), 0);
+  ASSERT_EQ(pty.waitForExit(), 0);
 
   const std::vector<std::string> expected = finalScreenOfRecommendedRun();
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_EQ(cursor(), std::make_pair(25, 1));
-  EXPECT_EQ(pty.Stdout(), "");
+  EXPECT_EQ(pty.standardOutput(), "");
 
   const GameBytes edited = readGame(game);
   EXPECT_EQ(edited.at("GLOB.DAT"), recommendedSettingsBytes());
@@ -71,7 +71,7 @@ TEST_F(EditorOnTerminal, ARunWithTheRecommendedValuesShowsTheWholeDialogue) {
 
 TEST_F(EditorOnTerminal, ARejectedAnswerIsErasedAndTheCursorReturnsAfterThePrompt) {
   spawn();
-  ASSERT_TRUE(pty.WaitForKeyWait());
+  ASSERT_TRUE(pty.waitForKeyWait());
   const std::pair<int, int> afterTheFirstPrompt = {8, afterPrompt(1)};
 
   type("abc 50\r");
@@ -103,7 +103,7 @@ TEST_F(EditorOnTerminal, ARejectedAnswerIsErasedAndTheCursorReturnsAfterThePromp
 
 TEST_F(EditorOnTerminal, OnTheBottomRowARejectedAnswerScrollsAndCtrlFRepeatsAnAnswer) {
   spawn();
-  ASSERT_TRUE(pty.WaitForKeyWait());
+  ASSERT_TRUE(pty.waitForKeyWait());
   type("30\r");
   // Ctrl-F and Enter give the previous line again.
   type("\x06\r");
@@ -129,8 +129,8 @@ TEST_F(EditorOnTerminal, OnTheBottomRowARejectedAnswerScrollsAndCtrlFRepeatsAnAn
   std::string rest;
   for (std::size_t asked = 5; asked <= 15; ++asked)
     rest += questions()[asked - 1].recommended + "\r";
-  pty.Send(rest);
-  ASSERT_EQ(pty.WaitForExit(), 0);
+  pty.send(rest);
+  ASSERT_EQ(pty.waitForExit(), 0);
   Bytes expected = recommendedSettingsBytes();
   expected[2] = 0x1E;  // 30 gold florins, from the recalled answer
   expected[3] = 0x00;
@@ -139,7 +139,7 @@ TEST_F(EditorOnTerminal, OnTheBottomRowARejectedAnswerScrollsAndCtrlFRepeatsAnAn
 
 TEST_F(EditorOnTerminal, EveryLineInputKeyArrivesAndEscapeSequencesDoNothing) {
   spawn();
-  ASSERT_TRUE(pty.WaitForKeyWait());
+  ASSERT_TRUE(pty.waitForKeyWait());
   const std::string p = prompt(1);
 
   type("12");
@@ -166,11 +166,11 @@ TEST_F(EditorOnTerminal, EveryLineInputKeyArrivesAndEscapeSequencesDoNothing) {
       "7");
   EXPECT_EQ(row(8), p + "67");
   // A key sends its own echo and nothing more: no redraw of the line.
-  const std::size_t sent = pty.Received().size();
+  const std::size_t sent = pty.received().size();
   type("8");
-  EXPECT_EQ(pty.Received().substr(sent), "8");
+  EXPECT_EQ(pty.received().substr(sent), "8");
   type("\x7f");
-  EXPECT_EQ(pty.Received().substr(sent + 1), "\b \b");
+  EXPECT_EQ(pty.received().substr(sent + 1), "\b \b");
   type("\x01");  // Ctrl-A erases the line
   EXPECT_EQ(row(8), trimmed(p));
 
@@ -190,23 +190,23 @@ TEST_F(EditorOnTerminal, CtrlCAtAPromptStopsWithGlobDatEmptyAndTheTerminalAsFoun
     seedOlderGame(folder, kMapSourceName);  // an earlier game, to be left alone
     const GameBytes before = readGame(folder);
     PtyScreen terminal(25, 80);
-    terminal.Spawn({DUKEDIT_PATH}, folder.path().c_str());
-    ASSERT_TRUE(terminal.WaitForKeyWait());
-    terminal.Send("30\r");
-    ASSERT_TRUE(terminal.WaitForKeyWait());
-    terminal.Send("12");
-    ASSERT_TRUE(terminal.WaitForKeyWait());
+    terminal.spawn({DUKEDIT_PATH}, folder.path().c_str());
+    ASSERT_TRUE(terminal.waitForKeyWait());
+    terminal.send("30\r");
+    ASSERT_TRUE(terminal.waitForKeyWait());
+    terminal.send("12");
+    ASSERT_TRUE(terminal.waitForKeyWait());
     if (asByte) {
-      terminal.Send("\x03");
+      terminal.send("\x03");
     } else {
-      terminal.Interrupt();
+      terminal.interrupt();
     }
-    ASSERT_EQ(terminal.WaitForExit(), 255);
+    ASSERT_EQ(terminal.waitForExit(), 255);
 
-    EXPECT_EQ(trimmed(terminal.Row(9)), prompt(2) + "12^C");
-    EXPECT_EQ(terminal.Cursor(), std::make_pair(10, 1));
-    EXPECT_EQ(terminal.Stdout(), "");
-    expectTermiosEqual(terminal.Termios(), terminal.InitialTermios());
+    EXPECT_EQ(trimmed(terminal.row(9)), prompt(2) + "12^C");
+    EXPECT_EQ(terminal.cursor(), std::make_pair(10, 1));
+    EXPECT_EQ(terminal.standardOutput(), "");
+    expectTermiosEqual(terminal.terminalSettings(), terminal.initialSettings());
     expectOnlyGlobEmptied(folder, before);
   }
 }
@@ -214,8 +214,8 @@ TEST_F(EditorOnTerminal, CtrlCAtAPromptStopsWithGlobDatEmptyAndTheTerminalAsFoun
 TEST_F(EditorOnTerminal, GlobDatThatCannotBeCreatedStopsBeforeTheBanner) {
   ASSERT_EQ(mkdir((game.path() / "GLOB.DAT").c_str(), 0755), 0);
   spawn();
-  ASSERT_EQ(pty.WaitForExit(), 5);
-  EXPECT_TRUE(isReport(pty.Stdout(), 5)) << pty.Stdout();
+  ASSERT_EQ(pty.waitForExit(), 5);
+  EXPECT_TRUE(isReport(pty.standardOutput(), 5)) << pty.standardOutput();
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "") << r;
   for (const std::string& name : writtenFileNames()) {
     if (name != "GLOB.DAT") {
@@ -229,7 +229,7 @@ TEST_F(EditorOnTerminal, AScriptPipedInShowsTheSameScreenAndWritesTheSameGame) {
   // handed over in batches, and must end up as if typed.
   const Day day = today();
   ASSERT_EQ(mkfifo((game.path() / "keys").c_str(), 0600), 0);
-  pty.before_exec = [] {
+  pty.beforeExec = [] {
     const int keys = open("keys", O_RDONLY);  // waits for the test to open the other end
     dup2(keys, 0);
     close(keys);
@@ -244,12 +244,12 @@ TEST_F(EditorOnTerminal, AScriptPipedInShowsTheSameScreenAndWritesTheSameGame) {
   }
   ASSERT_EQ(write(keys, script.data(), script.size()), static_cast<ssize_t>(script.size()));
   close(keys);
-  ASSERT_EQ(pty.WaitForExit(), 0);
+  ASSERT_EQ(pty.waitForExit(), 0);
 
   const std::vector<std::string> expected = finalScreenOfRecommendedRun();
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_EQ(cursor(), std::make_pair(25, 1));
-  expectTermiosEqual(pty.Termios(), pty.InitialTermios());
+  expectTermiosEqual(pty.terminalSettings(), pty.initialSettings());
   const GameBytes edited = readGame(game);
   EXPECT_EQ(edited.at("GLOB.DAT"), recommendedSettingsBytes());
   expectSameWorld(edited, cleanRun(DUKEINIT_PATH, std::nullopt), today() == day);
@@ -260,8 +260,8 @@ TEST_F(EditorOnTerminal, AScriptPipedInShowsTheSameScreenAndWritesTheSameGame) {
 bool waitForScriptWait(PtyScreen& pty, unsigned long long goal) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < end) {
-    if (bytesReadBy(pty.pid()) >= goal && syscallOf(pty.pid()).number == syscalls::kPpoll) {
-      pty.WaitForKeyWait(std::chrono::milliseconds(20));  // only to pump the output in
+    if (bytesReadBy(pty.pid()) >= goal && isInputWait(syscallOf(pty.pid()))) {
+      pty.waitForKeyWait(std::chrono::milliseconds(20));  // only to pump the output in
       return true;
     }
     struct timespec pause = {0, 1000000};
@@ -274,7 +274,7 @@ TEST_F(EditorOnTerminal, AScriptFromAnOpenPipeShowsEachPromptBeforeWaitingForMor
   // Output is handed to the terminal in batches while keys come from a
   // script, but never held back while the program waits for the script.
   ASSERT_EQ(mkfifo((game.path() / "keys").c_str(), 0600), 0);
-  pty.before_exec = [] {
+  pty.beforeExec = [] {
     const int keys = open("keys", O_RDONLY);
     dup2(keys, 0);
     close(keys);
@@ -293,12 +293,12 @@ TEST_F(EditorOnTerminal, AScriptFromAnOpenPipeShowsEachPromptBeforeWaitingForMor
   EXPECT_EQ(cursor(), std::make_pair(9, afterPrompt(2)));
 
   // The interrupt key stops a scripted run as well.
-  pty.Interrupt();
-  ASSERT_EQ(pty.WaitForExit(), 255);
+  pty.interrupt();
+  ASSERT_EQ(pty.waitForExit(), 255);
   close(keys);
   EXPECT_EQ(row(9), prompt(2) + "^C");
   EXPECT_EQ(game.get("GLOB.DAT").size(), 0u);
-  expectTermiosEqual(pty.Termios(), pty.InitialTermios());
+  expectTermiosEqual(pty.terminalSettings(), pty.initialSettings());
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ void globIsADirectory(const GameFolder& game) {
   fs::remove(game / "GLOB.DAT");
   fs::create_directory(game / "GLOB.DAT");
 }
-void interrupt(PtyScreen& terminal) { terminal.Interrupt(); }
-void typedInterrupt(PtyScreen& terminal) { terminal.Send("\x03"); }
+void interrupt(PtyScreen& terminal) { terminal.interrupt(); }
+void typedInterrupt(PtyScreen& terminal) { terminal.send("\x03"); }
 auto signal(int number) {
-  return [number](PtyScreen& terminal) { terminal.Signal(number); };
+  return [number](PtyScreen& terminal) { terminal.sendSignal(number); };
 }
 
 // clang-format off
@@ -102,9 +102,9 @@ void unusualSettings(struct termios& t) {
 // before its first read (read, poll, ppoll).
 bool waitUntilOpeningMapSource(const PtyScreen& terminal, const GameFolder& game) {
   return waitUntil([&] {
-    const long number = syscallOf(terminal.pid()).number;
-    const bool sleeping = number == syscalls::kRead || number == syscalls::kPoll ||
-                          number == syscalls::kOpenat || number == syscalls::kPpoll;
+    const SyscallState state = syscallOf(terminal.pid());
+    const bool sleeping = state.number == syscalls::kRead || state.number == syscalls::kPoll ||
+                          state.number == syscalls::kOpenat || isInputWait(state);
     std::error_code ec;
     return sleeping && fs::file_size(game / "MAP.DAT", ec) == 0 && !ec;
   });
@@ -115,7 +115,7 @@ std::string typedAnswers() { return recommendedAnswers("\r"); }
 
 std::string screenText(const PtyScreen& terminal, int rows) {
   std::string text;
-  for (int row = 1; row <= rows; ++row) text += terminal.Row(row) + "\n";
+  for (int row = 1; row <= rows; ++row) text += terminal.row(row) + "\n";
   return text;
 }
 
@@ -139,7 +139,7 @@ TEST_P(ExitPath, EndsWithItsCodeFilesAsTheyStandAndTheTerminalAsFound) {
   PtyScreen terminal(25, 80);
   const fs::path script = game / "answers.txt";
   if (row.script != nullptr) writeBytes(script, row.script);
-  terminal.before_exec = [&row, script] {
+  terminal.beforeExec = [&row, script] {
     struct termios t {};
     tcgetattr(0, &t);
     unusualSettings(t);
@@ -150,22 +150,22 @@ TEST_P(ExitPath, EndsWithItsCodeFilesAsTheyStandAndTheTerminalAsFound) {
     }
   };
   const bool edit = row.program == Program::edit;
-  terminal.Spawn({pathOf(row.program)}, game.path().c_str());
+  terminal.spawn({pathOf(row.program)}, game.path().c_str());
   if (edit && row.script == nullptr) {
-    ASSERT_TRUE(terminal.WaitForKeyWait()) << "the first prompt never waited for a key";
-    if (row.moment != Moment::atFirstPrompt) terminal.Send(typedAnswers());
+    ASSERT_TRUE(terminal.waitForKeyWait()) << "the first prompt never waited for a key";
+    if (row.moment != Moment::atFirstPrompt) terminal.send(typedAnswers());
   }
   if (row.moment == Moment::openingMapSource) {
     ASSERT_TRUE(waitUntilOpeningMapSource(terminal, game)) << "never opened the FIFO";
   }
   if (row.end) row.end(terminal);
-  EXPECT_EQ(terminal.WaitForExit(std::chrono::seconds(10)), row.code);
+  EXPECT_EQ(terminal.waitForExit(std::chrono::seconds(10)), row.code);
 
   if (row.report) {
-    EXPECT_TRUE(isReport(terminal.Stdout(), row.code))
-        << ::testing::PrintToString(terminal.Stdout());
+    EXPECT_TRUE(isReport(terminal.standardOutput(), row.code))
+        << ::testing::PrintToString(terminal.standardOutput());
   } else {
-    EXPECT_EQ(terminal.Stdout(), "");
+    EXPECT_EQ(terminal.standardOutput(), "");
   }
   EXPECT_NE(screenText(terminal, 25).find(row.shown), std::string::npos)
       << screenText(terminal, 25);
@@ -174,10 +174,10 @@ TEST_P(ExitPath, EndsWithItsCodeFilesAsTheyStandAndTheTerminalAsFound) {
         checkFileState(game, kGameFiles[i], FileState(row.files[i]), 0, complete, fixtureTypes[i]),
         "");
   }
-  struct termios expected = terminal.InitialTermios();
+  struct termios expected = terminal.initialSettings();
   unusualSettings(expected);
-  expectTermiosEqual(terminal.Termios(), expected);
-  EXPECT_EQ(foreignTerminalBytes(terminal.Received(), true, 80, 25), "");
+  expectTermiosEqual(terminal.terminalSettings(), expected);
+  EXPECT_EQ(foreignTerminalBytes(terminal.received(), true, 80, 25), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ExitPath, ::testing::ValuesIn(kRows),
@@ -199,7 +199,7 @@ class HeldRun : public ::testing::Test {
     fifoMapSource(folder_);
     folder_.put("GEN.DAT", "older general record");
     folder_.put("NEWS.DAT", "older news\r\n");
-    pty_.Spawn({DUKEINIT_PATH}, folder_.path().c_str());
+    pty_.spawn({DUKEINIT_PATH}, folder_.path().c_str());
     ASSERT_TRUE(waitUntilHeldByFile(pty_)) << "never waited on the FIFO";
   }
   void expectLaterFilesUntouched() {
@@ -213,24 +213,24 @@ class HeldRun : public ::testing::Test {
 };
 
 TEST_F(HeldRun, InterruptKeyEndsAtOnceWithCaretCBelowTheProgressLine) {
-  pty_.Send("\x03");  // Ctrl-C as the terminal's own interrupt character
-  ASSERT_EQ(pty_.WaitForExit(), 255);
-  EXPECT_EQ(pty_.Stdout(), "");
+  pty_.send("\x03");  // Ctrl-C as the terminal's own interrupt character
+  ASSERT_EQ(pty_.waitForExit(), 255);
+  EXPECT_EQ(pty_.standardOutput(), "");
   expectLaterFilesUntouched();
-  EXPECT_EQ(trimmed(pty_.Row(8)), kHoldLine);
-  EXPECT_EQ(trimmed(pty_.Row(9)), "^C");
-  EXPECT_EQ(pty_.Cursor(), std::make_pair(10, 1));
+  EXPECT_EQ(trimmed(pty_.row(8)), kHoldLine);
+  EXPECT_EQ(trimmed(pty_.row(9)), "^C");
+  EXPECT_EQ(pty_.cursor(), std::make_pair(10, 1));
   // Shown once, by the program: the terminal does not echo its own ^C.
-  EXPECT_EQ(countOf(pty_.Received(), "^C"), 1) << pty_.Received();
+  EXPECT_EQ(countOf(pty_.received(), "^C"), 1) << pty_.received();
 }
 
 TEST_F(HeldRun, TerminateEndsWithoutReportOrFurtherFiles) {
-  pty_.Signal(SIGTERM);
-  ASSERT_EQ(pty_.WaitForExit(), 255);
-  EXPECT_EQ(pty_.Stdout(), "");
+  pty_.sendSignal(SIGTERM);
+  ASSERT_EQ(pty_.waitForExit(), 255);
+  EXPECT_EQ(pty_.standardOutput(), "");
   expectLaterFilesUntouched();
-  EXPECT_EQ(trimmed(pty_.Row(8)), kHoldLine);
-  EXPECT_EQ(pty_.Cursor(), std::make_pair(9, 1));  // the cursor stays where it was
+  EXPECT_EQ(trimmed(pty_.row(8)), kHoldLine);
+  EXPECT_EQ(pty_.cursor(), std::make_pair(9, 1));  // the cursor stays where it was
 }
 
 }  // namespace

@@ -237,10 +237,10 @@ RunResult runRow(const FaultRow& row, const GameFolder& game) {
   RunResult run;
   if (row.onTerminal) {
     PtyScreen terminal(25, 80);
-    if (row.inChild) terminal.before_exec = [&row, path = game.path()] { row.inChild(path); };
-    terminal.Spawn({program}, game.path().c_str());
-    run.exitCode = terminal.WaitForExit();
-    run.out = terminal.Stdout();
+    if (row.inChild) terminal.beforeExec = [&row, path = game.path()] { row.inChild(path); };
+    terminal.spawn({program}, game.path().c_str());
+    run.exitCode = terminal.waitForExit();
+    run.out = terminal.standardOutput();
   } else {
     RunOptions options;
     if (row.program == Program::edit) options.input = recommendedAnswers();

@@ -38,9 +38,9 @@ TEST_P(TypedAtAPrompt, ReachesTheTerminalOnlyAsGlyphsAndLeavesTheLineEditable) {
   game.put("MAPDATA.DAT", std::string(kMapSource));
   PtyScreen terminal(25, 80);
   terminal.locale = locale.value;
-  terminal.Spawn({DUKEDIT_PATH}, game.path().c_str());
-  ASSERT_TRUE(terminal.WaitForKeyWait());
-  const std::string banner = terminal.Row(1);
+  terminal.spawn({DUKEDIT_PATH}, game.path().c_str());
+  ASSERT_TRUE(terminal.waitForKeyWait());
+  const std::string banner = terminal.row(1);
 
   // Every byte in order. 0x03 is the interrupt character: it would end the
   // run, as it must. Up to 0x1F nothing is taken but Enter (an empty line:
@@ -50,17 +50,17 @@ TEST_P(TypedAtAPrompt, ReachesTheTerminalOnlyAsGlyphsAndLeavesTheLineEditable) {
   for (int byte = 0x00; byte <= 0xFF; ++byte) {
     if (byte != 0x03) keys += static_cast<char>(byte);
   }
-  terminal.Send(keys);
-  ASSERT_TRUE(terminal.WaitForKeyWait());
+  terminal.send(keys);
+  ASSERT_TRUE(terminal.waitForKeyWait());
   std::string typed;
   for (char c = 0x20; c < 0x7E; ++c) typed += c;  // 94 characters from column 1 of row 9
-  EXPECT_EQ(terminal.Row(9), typed.substr(0, 80));
-  EXPECT_EQ(terminal.Row(10).substr(0, 14), typed.substr(80));
-  EXPECT_EQ(terminal.Cursor(), std::make_pair(10, 15));
+  EXPECT_EQ(terminal.row(9), typed.substr(0, 80));
+  EXPECT_EQ(terminal.row(10).substr(0, 14), typed.substr(80));
+  EXPECT_EQ(terminal.cursor(), std::make_pair(10, 15));
 
   // Sequences a terminal would act on, were they passed through: each is
   // dropped whole, and the line and the cursor stay as they were.
-  terminal.Send(
+  terminal.send(
       "\x1b]0;title\x07"      // window title (OSC, BEL)
       "\x1b]52;c;aGk=\x1b\\"  // clipboard (OSC, ST)
       "\x1b[H\x1b[2J"         // home, clear
@@ -71,35 +71,35 @@ TEST_P(TypedAtAPrompt, ReachesTheTerminalOnlyAsGlyphsAndLeavesTheLineEditable) {
       "c"               // reset (taken as Alt-c)
       "\x1bP1$r\x1b\\"  // a device control string
       "\x1b[1;5A\x1bOP\x1b[15~");
-  ASSERT_TRUE(terminal.WaitForKeyWait());
-  EXPECT_EQ(terminal.Cursor(), std::make_pair(10, 15));
-  EXPECT_EQ(terminal.Row(1), banner) << "the screen moved";
+  ASSERT_TRUE(terminal.waitForKeyWait());
+  EXPECT_EQ(terminal.cursor(), std::make_pair(10, 15));
+  EXPECT_EQ(terminal.row(1), banner) << "the screen moved";
 
   // Esc alone (after its silence) erases the line; the rows above a wrap
   // keep what they show.
-  terminal.Send("\x1b");
-  ASSERT_TRUE(terminal.WaitForKeyWait());
-  EXPECT_EQ(terminal.Cursor(), std::make_pair(10, 1));
-  terminal.Send("30\r");
-  ASSERT_TRUE(terminal.WaitForKeyWait());
-  EXPECT_EQ(terminal.Row(8).substr(0, 42), kFirstPrompt);
-  EXPECT_EQ(terminal.Row(10).substr(0, 3), "30 ");
-  EXPECT_EQ(terminal.Row(11).substr(0, std::string_view(kSecondPrompt).size()), kSecondPrompt);
-  EXPECT_EQ(terminal.Row(1), banner);
+  terminal.send("\x1b");
+  ASSERT_TRUE(terminal.waitForKeyWait());
+  EXPECT_EQ(terminal.cursor(), std::make_pair(10, 1));
+  terminal.send("30\r");
+  ASSERT_TRUE(terminal.waitForKeyWait());
+  EXPECT_EQ(terminal.row(8).substr(0, 42), kFirstPrompt);
+  EXPECT_EQ(terminal.row(10).substr(0, 3), "30 ");
+  EXPECT_EQ(terminal.row(11).substr(0, std::string_view(kSecondPrompt).size()), kSecondPrompt);
+  EXPECT_EQ(terminal.row(1), banner);
 
   // The rest of the answers: the accepted 30 is in GLOB.DAT.
   std::string rest = recommendedAnswers().substr(3);
   for (char& c : rest) {
     if (c == '\n') c = '\r';
   }
-  terminal.Send(rest);
-  ASSERT_EQ(terminal.WaitForExit(), 0);
+  terminal.send(rest);
+  ASSERT_EQ(terminal.waitForExit(), 0);
   const Bytes settings = game.get("GLOB.DAT");
   ASSERT_EQ(settings.size(), 82u);
   EXPECT_EQ(settings[0], 30);
   EXPECT_EQ(settings[1], 0);
 
-  EXPECT_EQ(foreignTerminalBytes(terminal.Received(), locale.unicode, 80, 25), "");
+  EXPECT_EQ(foreignTerminalBytes(terminal.received(), locale.unicode, 80, 25), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TypedAtAPrompt,

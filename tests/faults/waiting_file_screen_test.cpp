@@ -33,6 +33,7 @@
 #include <thread>
 #include <utility>
 
+#include "support/exec_program.hpp"
 #include "support/fault_fixtures.hpp"
 #include "support/game_folder.hpp"
 #include "support/proc.hpp"
@@ -84,7 +85,7 @@ const WaitCase kCases[] = {
 
 std::string lastRowWithText(const PtyScreen& screen, int rows) {
   for (int row = rows; row >= 1; --row) {
-    if (std::string text = trimmed(screen.Row(row)); !text.empty()) return text;
+    if (std::string text = trimmed(screen.row(row)); !text.empty()) return text;
   }
   return "";
 }
@@ -100,12 +101,25 @@ bool asleepIn(pid_t pid, Operation operation, const std::string& file) {
       return call.number == syscalls::kWrite &&
              fdNamesFile(pid, static_cast<long>(call.args[0]), file);
     case Operation::read:
-      return call.number == syscalls::kPpoll && fdNamesFile(pid, polledFd(pid, call), file);
+      return isInputWait(call) && fdNamesFile(pid, polledFd(pid, call), file);
     case Operation::close:
       return false;
   }
   return false;
 }
+
+// The system call convention the filter looks for: this machine's.
+#if defined(__x86_64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
+#elif defined(__arm__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_ARM;
+#elif defined(__s390x__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_S390X;
+#else
+#error "the audit architecture of this machine is not named here"
+#endif
 
 // Holds the program's close(2) of one file: the program's close calls are
 // sent to this process by a seccomp filter (installed in the child before
@@ -138,7 +152,7 @@ class CloseHolder {
   void installInChild() const {
     struct sock_filter code[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close, 0, 1),
@@ -257,11 +271,13 @@ TEST_P(WaitingFileScreen, ShowsEverythingWrittenBefore) {
   PtyScreen screen(25, 80);
   if (c.operation == Operation::close) {
     if (!holder.failure().empty()) GTEST_SKIP() << holder.failure();
-    screen.before_exec = [&holder] { holder.installInChild(); };
+    screen.beforeExec = [&holder] { holder.installInChild(); };
   }
   const std::string program = pathOf(c.program);
-  const std::string shell = std::string("printf '") + kOldScreen + "\\r\\n' >/dev/tty; exec \"$0\"";
-  screen.Spawn({"/bin/sh", "-c", shell, program}, game.path().c_str());
+  const std::string shell = std::string("printf '") + kOldScreen + "\\r\\n' >/dev/tty; exec \"$@\"";
+  std::vector<std::string> command = {"/bin/sh", "-c", shell, "sh"};
+  for (const std::string& word : programCommand({program})) command.push_back(word);
+  screen.spawn(command, game.path().c_str());
   // The program's closes wait for an answer from the start, so they are
   // answered on a thread of their own while the keys are typed.
   bool waiting = false;
@@ -270,15 +286,15 @@ TEST_P(WaitingFileScreen, ShowsEverythingWrittenBefore) {
     closes = std::thread([&] { waiting = holder.holdCloseOf(screen.pid(), file); });
   }
   if (c.answered) {
-    const bool prompted = screen.WaitForKeyWait();
+    const bool prompted = screen.waitForKeyWait();
     if (!prompted && closes.joinable()) closes.join();
     ASSERT_TRUE(prompted) << "no first prompt";
-    screen.Send(recommendedAnswers("\r"));
+    screen.send(recommendedAnswers("\r"));
   }
 
   if (c.operation == Operation::close) {
     closes.join();
-    if (!waiting && screen.WaitForExit(std::chrono::milliseconds(100)) == 126) {
+    if (!waiting && screen.waitForExit(std::chrono::milliseconds(100)) == 126) {
       GTEST_SKIP() << "no seccomp filter here: " << lastRowWithText(screen, 25);
     }
   } else {
@@ -287,12 +303,12 @@ TEST_P(WaitingFileScreen, ShowsEverythingWrittenBefore) {
   ASSERT_TRUE(waiting) << "the program never waited in that call";
   // Asleep in the call, the program writes nothing more: whatever the
   // terminal receives up to its end was written before the call.
-  screen.Signal(SIGKILL);
-  (void)screen.WaitForExit();
+  screen.sendSignal(SIGKILL);
+  (void)screen.waitForExit();
   if (fifoEnd) close(*fifoEnd);
 
   EXPECT_EQ(lastRowWithText(screen, 25), c.lastRow);
-  EXPECT_EQ(screen.Cursor(), c.cursor) << "{row, column}";
+  EXPECT_EQ(screen.cursor(), c.cursor) << "{row, column}";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFileOperation, WaitingFileScreen, ::testing::ValuesIn(kCases),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -47,6 +48,7 @@ TEST(SettingsParameters, AreTheFifteenRowsInAskingOrder) {
     EXPECT_EQ(table[i].prompt, kAsked[i].prompt);
     EXPECT_EQ(table[i].minimum, kAsked[i].minimum);
     EXPECT_EQ(table[i].maximum, kAsked[i].maximum);
+    EXPECT_EQ(std::to_string(table[i].suggestion), kAsked[i].recommended);
   }
 }
 
@@ -67,6 +69,19 @@ TEST(SettingsParameters, StoreEachAnswerIntoItsOwnField) {
   }
 }
 
+// The field a row names is the layout's field of that name, which is how
+// dukeview finds the value it checks against the row's range.
+TEST(SettingsParameters, NameANumberFieldOfTheLayout) {
+  for (const duke::SettingParameter& p : duke::settingsParameters()) {
+    SCOPED_TRACE(p.field);
+    duke::SettingsRecord record;
+    p.store(record, p.maximum);
+    EXPECT_EQ(duke::numberNamed(record, p.field), std::optional<std::int64_t>(p.maximum));
+  }
+  EXPECT_EQ(duke::numberNamed(duke::SettingsRecord{}, "extraText"), std::nullopt) << "a text";
+  EXPECT_EQ(duke::numberNamed(duke::SettingsRecord{}, "noSuchField"), std::nullopt);
+}
+
 // Every default but maxPlayers is the value the prompt recommends.
 TEST(SettingsParameters, RecommendedAnswersGiveTheDefaultsButThirtyPlayers) {
   duke::SettingsRecord record = duke::makeDefaultSettings();
@@ -81,6 +96,13 @@ TEST(SettingsParameters, RecommendedAnswersGiveTheDefaultsButThirtyPlayers) {
   want[0] = 0x1E;
   want[1] = 0x00;
   EXPECT_EQ(asBytes(record.toBytes()), want);
+}
+
+// The scripts, the benchmark and the install check read their answers from
+// one file: it must stay the fifteen suggestions in asking order.
+TEST(SettingsParameters, TheScriptsAnswersFileHoldsTheSuggestions) {
+  const Bytes file = duke::testing::readBytes(ANSWERS_PATH);
+  EXPECT_EQ(std::string(file.begin(), file.end()), duke::testing::recommendedAnswers());
 }
 
 TEST(CountryRecord, FirstRecordIsBrunswickHeldByComputerOne) {

@@ -23,8 +23,9 @@ TEST(StoredNumbers, AreLittleEndianTwosComplement) {
   duke::put32(r, 4, -1);
   duke::put8(r, 8, 255);
   EXPECT_EQ(asBytes(r), hexBytes("FE FF E8 03 FF FF FF FF FF 00"));
-  EXPECT_EQ(duke::get16(r.data()), -2);
-  EXPECT_EQ(duke::get32(r.data() + 4), -1);
+  EXPECT_EQ(duke::get16(r, 0), -2);
+  EXPECT_EQ(duke::get16(r, 2), 1000);
+  EXPECT_EQ(duke::get32(r, 4), -1);
 
   duke::RecordBytes<4> wide{};
   duke::put32(wide, 0, 100);  // a widened answer leaves the upper half 0

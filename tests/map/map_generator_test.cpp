@@ -1,12 +1,15 @@
 // The generator in-process: its numbers and two maps against known values,
-// and every promise of a map over 10,000 seeds, in blocks that run side by
-// side.
+// every promise of a map over 10,000 seeds, in blocks that run side by side,
+// and how much the maps of those seeds differ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "map_generator.hpp"
 #include "random.hpp"
@@ -56,36 +59,36 @@ TEST(MapBorders, TheBoundIsThirteenTenthsOfTheNearestCountryMap) {
 // map of every seed and needs a new major version.
 TEST(MapGolden, TwoSeedsGiveTheirKnownMaps) {
   EXPECT_EQ(mapSourceText(generateMap(1).regions),
-            joinLines({"99999999911111111122222222222222223333333333",
-                       "99999999991111111122222222222222333333333333",
-                       "99999999999111111122222222222223333333333333",
-                       "99999999999111111122222222222223333333333333",
-                       "99999999999111111122220000000233444433333333",
-                       "88899999999111111111000000000054444444444333",
-                       "88888888889111111111000000666555544444444434",
-                       "88888888888881111110000000666555554444444444",
-                       "88888888888888800000000000666555555544444444",
-                       "88888888887777700000000000666655555555444444",
-                       "88888887777777777600000000066665555555544444",
-                       "88887777777777777666666666666665555555554444",
-                       "77777777777777777666666666666665555555555444",
-                       "77777777777777777666666666666666555555555544"},
+            joinLines({"99999999991111111111122222222222222233333333",
+                       "99999999911111111111122222222222222233333333",
+                       "99999999911111111111122222222222223333333333",
+                       "99999999911111111111122222222222233333333333",
+                       "99999999111111111100000000222222333333333333",
+                       "99999999911111000000000000000003333333333444",
+                       "89999999888887000000000000000003334444444444",
+                       "88888888888877776600000000000005444444444444",
+                       "88888888887777776660666600000555444444444444",
+                       "88888888877777776666666666655555555444444444",
+                       "88888888777777777666666666655555555555444444",
+                       "88888887777777777666666666655555555555544444",
+                       "88888877777777777666666666665555555555555444",
+                       "88887777777777777766666666665555555555555544"},
                       "\r\n"));
   EXPECT_EQ(mapSourceText(generateMap(UINT64_MAX).regions),
-            joinLines({"99999999111111111111122222222222233333333333",
-                       "99999999991111111111122222222222333333333333",
-                       "99999999991111111111122222222222233333333333",
-                       "99999999991111111111222222222222233333333333",
-                       "99999999991111111100000022222222243333333333",
-                       "99999999991111111000000000002222244444333333",
-                       "88888899988810000000000000000005444444444444",
-                       "88888888888880000000000000000055554444444444",
-                       "88888888888877700000000006666555555544444444",
-                       "88888888888777777766666666666555555555444444",
-                       "88888888877777777766666666666555555555444444",
-                       "88888888777777777666666666666555555555544444",
-                       "77777777777777777666666666666555555555544444",
-                       "77777777777777777666666666666555555555554444"},
+            joinLines({"99999999911111111122222222222222333333333333",
+                       "99999999911111111122222222222222333333333333",
+                       "99999999911111111112222222222222333333333333",
+                       "99999999991111111112222222222222333333333333",
+                       "99999999991111111112222222200004444433333333",
+                       "99999999991111111000000000000004444444433333",
+                       "88888899991111110000000000000004444444444444",
+                       "88888888888881100000000000000005544444444444",
+                       "88888888888888800000000006666655555444444444",
+                       "88888888888888877000666666666655555544444444",
+                       "88888888888877777766666666666655555555544444",
+                       "77777877777777777766666666666655555555555444",
+                       "77777777777777777766666666666655555555555555",
+                       "77777777777777777776666666666655555555555555"},
                       "\r\n"));
 }
 
@@ -122,12 +125,46 @@ TEST_P(MapSeeds, EveryMapKeepsEveryPromise) {
     const std::string text = mapSourceText(map.regions);
     const std::vector<std::string> problems = mapProblems(text);
     ASSERT_TRUE(problems.empty()) << "seed " << seed << ": " << problems.front() << "\n" << text;
+    ASSERT_TRUE(mapgen::meetsPromises(map.regions)) << "seed " << seed;
     maps.insert(text);
   }
   EXPECT_EQ(maps.size(), seeds.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, MapSeeds, ::testing::Range(0, kBlocks));
+
+// Still a new map each game: over seeds 0 to 9,999, a seed's map and that of
+// a seed far from it differ in a median of 80 cells or more, and at most 100
+// cells (the country cells and the four beside each are 50 of them) have
+// one owner in every map.
+TEST(MapVariety, MapsOfDifferentSeedsDiffer) {
+  constexpr std::size_t kSeeds = kBlocks * kSeedsPerBlock;
+  std::vector<Owners> maps;
+  for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
+    std::string why;
+    const std::optional<Owners> owners =
+        ownersOfSource(mapSourceText(generateMap(seed).regions), why);
+    ASSERT_TRUE(owners) << "seed " << seed << ": " << why;
+    maps.push_back(*owners);
+  }
+  std::vector<int> differing;
+  for (std::size_t i = 0; i < kSeeds; ++i) {
+    const Owners& a = maps[i];
+    const Owners& b = maps[(i + kSeeds / 2 + 37 * (i % 101)) % kSeeds];
+    int count = 0;
+    for (std::size_t cell = 0; cell < a.size(); ++cell) count += a[cell] != b[cell] ? 1 : 0;
+    differing.push_back(count);
+  }
+  std::nth_element(differing.begin(), differing.begin() + kSeeds / 2, differing.end());
+  EXPECT_GE(differing[kSeeds / 2], 80);
+  int sameInAll = 0;
+  for (std::size_t cell = 0; cell < maps[0].size(); ++cell) {
+    bool same = true;
+    for (const Owners& m : maps) same = same && m[cell] == maps[0][cell];
+    sameInAll += same ? 1 : 0;
+  }
+  EXPECT_LE(sameInAll, 100);
+}
 
 }  // namespace
 }  // namespace duke::testing

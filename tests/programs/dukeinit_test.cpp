@@ -34,31 +34,39 @@ std::string awkwardMap() {
 }
 
 // Every file dukeinit writes: all but the map source it reads.
-void expectWholeGame(const GameFolder& folder, std::string_view mapSource, Day before, Day after) {
-  for (const std::string& name : writtenFileNames()) {
-    expectComplete(folder, name, mapSource, before, after);
-  }
+struct MapSourceCase {
+  const char* name;
+  std::string (*source)();
+};
+
+void PrintTo(const MapSourceCase& row, std::ostream* os) { *os << row.name; }
+
+class DukeInitMapSource : public ::testing::TestWithParam<MapSourceCase> {};
+
+TEST_P(DukeInitMapSource, WritesEveryGameFileAndShowsItsLines) {
+  const std::string source = GetParam().source();
+  GameFolder folder;
+  folder.put("MAPDATA.DAT", source);
+  const Day before = today();
+  const RunResult run = runHeadless(DUKEINIT_PATH, folder.path());
+  const Day after = today();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "") << "standard output must stay empty";
+  EXPECT_EQ(run.err, screenText(14));
+  expectWholeGame(folder, Program::init, source, before, after);
+  EXPECT_EQ(folder.get("MAPDATA.DAT"), Bytes(source.begin(), source.end()));
+  std::vector<std::string> want;
+  for (const GameFile& file : kGameFiles) want.emplace_back(file.name);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(folder.names(), want) << "no other file may be left behind";
 }
 
-TEST(DukeInit, WritesEveryGameFileAndShowsItsLines) {
-  for (const std::string& source : {bundledMap(), awkwardMap()}) {
-    SCOPED_TRACE(source == bundledMap() ? "bundled map" : "awkward map");
-    GameFolder folder;
-    folder.put("MAPDATA.DAT", source);
-    const Day before = today();
-    const RunResult run = runHeadless(DUKEINIT_PATH, folder.path());
-    const Day after = today();
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "") << "standard output must stay empty";
-    EXPECT_EQ(run.err, screenText(14));
-    expectWholeGame(folder, source, before, after);
-    EXPECT_EQ(folder.get("MAPDATA.DAT"), Bytes(source.begin(), source.end()));
-    std::vector<std::string> want;
-    for (const GameFile& file : kGameFiles) want.emplace_back(file.name);
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(folder.names(), want) << "no other file may be left behind";
-  }
-}
+INSTANTIATE_TEST_SUITE_P(EachMap, DukeInitMapSource,
+                         ::testing::Values(MapSourceCase{"BundledMap", bundledMap},
+                                           MapSourceCase{"AwkwardMap", awkwardMap}),
+                         [](const ::testing::TestParamInfo<MapSourceCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(DukeInit, PlainLocaleGivesAsciiLines) {
   GameFolder folder;
@@ -84,59 +92,50 @@ TEST(DukeInit, ReplacesLongerFilesOfAnEarlierGame) {
     const RunResult result = runHeadless(DUKEINIT_PATH, folder.path());
     const Day after = today();
     ASSERT_EQ(result.exitCode, 0) << result.out;
-    expectWholeGame(folder, bundledMap(), before, after);
+    expectWholeGame(folder, Program::init, bundledMap(), before, after);
   }
-}
-
-TEST(DukeInit, IgnoresItsArguments) {
-  GameFolder folder;
-  folder.putBundledMap();
-  RunOptions options;
-  options.args = {"/?", "-h", "--help", "MAPDATA.DAT", "NEWS.DAT", ""};
-  const Day before = today();
-  const RunResult run = runHeadless(DUKEINIT_PATH, folder.path(), options);
-  const Day after = today();
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, screenText(14));
-  expectWholeGame(folder, bundledMap(), before, after);
 }
 
 // Standard input, output and error, and two files: COUNTRY.DAT with
 // MESSAGE.DAT, or MAP.DAT with MAPDATA.DAT. One descriptor fewer stops the
 // run where the second of them is created.
-TEST(DukeInit, NeedsNoMoreThanTwoFilesOpenAtOnce) {
-  for (const rlim_t descriptors : {rlim_t{5}, rlim_t{4}}) {
-    SCOPED_TRACE(std::to_string(descriptors) + " descriptors");
+class DukeInitDescriptors : public ::testing::TestWithParam<rlim_t> {};
+
+TEST_P(DukeInitDescriptors, NeedsNoMoreThanTwoFilesOpenAtOnce) {
+  const rlim_t descriptors = GetParam();
 #if defined(__SANITIZE_ADDRESS__)
-    // With the descriptors used up, the sanitizers' runtime (the leak check
-    // at exit, UBSan's memory probe) fails first with an error of its own.
-    if (descriptors == 4) GTEST_SKIP() << "a sanitizer build needs descriptors of its own";
+  // With the descriptors used up, the sanitizers' runtime (the leak check
+  // at exit, UBSan's memory probe) fails first with an error of its own.
+  if (descriptors == 4) GTEST_SKIP() << "a sanitizer build needs descriptors of its own";
 #endif
-    GameFolder folder;
-    folder.putBundledMap();
-    RunOptions options;
-    options.inChild = [descriptors] {
-      const struct rlimit limit = {descriptors, descriptors};
-      setrlimit(RLIMIT_NOFILE, &limit);
-    };
-    const Day before = today();
-    const RunResult run = runHeadless(DUKEINIT_PATH, folder.path(), options);
-    const Day after = today();
-    if (descriptors == 5) {
-      EXPECT_EQ(run.exitCode, 0) << run.out;
-      expectWholeGame(folder, bundledMap(), before, after);
-    } else {
+  GameFolder folder;
+  folder.putBundledMap();
+  RunOptions options;
+  options.inChild = [descriptors] {
+    const struct rlimit limit = {descriptors, descriptors};
+    setrlimit(RLIMIT_NOFILE, &limit);
+  };
+  const Day before = today();
+  const RunResult run = runHeadless(DUKEINIT_PATH, folder.path(), options);
+  const Day after = today();
+  if (descriptors == 5) {
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    expectWholeGame(folder, Program::init, bundledMap(), before, after);
+  } else {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-      // The sanitizers' runtime needs a pipe of its own at start-up.
-      GTEST_SKIP() << "a sanitizer build needs descriptors of its own";
+    // The sanitizers' runtime needs a pipe of its own at start-up.
+    GTEST_SKIP() << "a sanitizer build needs descriptors of its own";
 #endif
-      EXPECT_EQ(run.exitCode, 4) << run.out;
-      EXPECT_TRUE(folder.get("COUNTRY.DAT").empty());
-      EXPECT_FALSE(folder.has("MESSAGE.DAT"));
-    }
+    EXPECT_EQ(run.exitCode, 4) << run.out;
+    EXPECT_TRUE(folder.get("COUNTRY.DAT").empty());
+    EXPECT_FALSE(folder.has("MESSAGE.DAT"));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Limit, DukeInitDescriptors, ::testing::Values(rlim_t{5}, rlim_t{4}),
+                         [](const ::testing::TestParamInfo<rlim_t>& info) {
+                           return std::to_string(info.param) + "Descriptors";
+                         });
 
 // On a terminal the files are the same and standard output still holds
 // nothing; the screen itself is CompleteScreen's.
@@ -145,11 +144,11 @@ TEST(DukeInit, OnATerminalWritesTheSameGame) {
   folder.putBundledMap();
   PtyScreen terminal(25, 80);
   const Day before = today();
-  terminal.Spawn({DUKEINIT_PATH}, folder.path().c_str());
-  ASSERT_EQ(terminal.WaitForExit(), 0);
+  terminal.spawn({DUKEINIT_PATH}, folder.path().c_str());
+  ASSERT_EQ(terminal.waitForExit(), 0);
   const Day after = today();
-  EXPECT_EQ(terminal.Stdout(), "");
-  expectWholeGame(folder, bundledMap(), before, after);
+  EXPECT_EQ(terminal.standardOutput(), "");
+  expectWholeGame(folder, Program::init, bundledMap(), before, after);
 }
 
 }  // namespace

@@ -3,50 +3,20 @@
 // byte as it was. Any other arguments are ignored and the game is built.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "support/game_files.hpp"
 #include "support/game_folder.hpp"
 #include "support/pty_screen.hpp"
+#include "support/screens.hpp"
 
 namespace duke::testing {
 namespace {
 
-struct Program {
-  std::string name;
-  std::string path;
-};
-
-const std::vector<Program>& programs() {
-  static const std::vector<Program> all = {{"dukeinit", DUKEINIT_PATH}, {"dukedit", DUKEDIT_PATH}};
-  return all;
-}
-
-// The fifteen suggested answers: what would make dukedit build a game.
-std::string answers() {
-  std::string s;
-  for (const char* a :
-       {"30", "1000", "1", "40", "1000", "3", "1", "3", "1", "1", "3", "100", "25", "10", "1000"}) {
-    s += std::string(a) + "\n";
-  }
-  return s;
-}
-
-std::map<std::string, Bytes> snapshot(const GameFolder& folder) {
-  std::map<std::string, Bytes> files;
-  for (const auto& entry : fs::directory_iterator(folder.path())) {
-    files[entry.path().filename().string()] = readBytes(entry.path());
-  }
-  return files;
-}
-
-// A folder with the bundled map and a whole game, made by dukeinit.
-void makeGame(const GameFolder& folder) {
-  folder.putBundledMap();
-  ASSERT_EQ(runHeadless(DUKEINIT_PATH, folder.path()).exitCode, 0);
-}
+const std::vector<Program> kPrograms = {Program::init, Program::edit};
 
 void expectAnswer(const std::string& program, const std::string& argument, const std::string& out) {
   if (argument == "-V" || argument == "--version") {
@@ -58,80 +28,115 @@ void expectAnswer(const std::string& program, const std::string& argument, const
   }
 }
 
-TEST(HelpAndVersion, AloneTheyAnswerAndLeaveTheGameAsItWas) {
-  for (const Program& program : programs()) {
-    for (const std::string argument : {"-h", "--help", "-V", "--version"}) {
-      SCOPED_TRACE(program.name + " " + argument);
-      GameFolder folder;
-      makeGame(folder);
-      const auto before = snapshot(folder);
-      RunOptions options;
-      options.args = {argument};
-      options.input = answers();  // dukedit would take these and rebuild the game
-      const RunResult run = runHeadless(program.path, folder.path(), options);
-      EXPECT_EQ(run.exitCode, 0);
-      expectAnswer(program.name, argument, run.out);
-      EXPECT_EQ(run.err, "") << "no screen, no message";
-      EXPECT_EQ(snapshot(folder), before);
-    }
-  }
+// "-h" prints as "h", "--version" as "version".
+std::string argumentName(const std::string& argument) {
+  return argument.substr(argument.find_first_not_of('-'));
 }
 
-TEST(HelpAndVersion, OnATerminalNothingIsDrawn) {
-  for (const Program& program : programs()) {
-    for (const std::string argument : {"--help", "-V"}) {
-      SCOPED_TRACE(program.name + " " + argument);
-      GameFolder folder;
-      makeGame(folder);
-      const auto before = snapshot(folder);
-      PtyScreen pty(25, 80);
-      pty.Spawn({program.path, argument}, folder.path().c_str());
-      EXPECT_EQ(pty.WaitForExit(), 0);
-      EXPECT_EQ(pty.Received(), "") << "the terminal is not touched";
-      expectAnswer(program.name, argument, pty.Stdout());
-      EXPECT_EQ(snapshot(folder), before);
-    }
-  }
+using AnswerCase = std::tuple<Program, std::string>;
+
+std::string answerCaseName(const ::testing::TestParamInfo<AnswerCase>& info) {
+  const auto& [program, argument] = info.param;
+  return nameOf(program) + "_" + argumentName(argument);
 }
 
-std::set<std::string> namesIn(const GameFolder& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder.path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
+class HelpAndVersion : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(HelpAndVersion, AloneTheyAnswerAndLeaveTheGameAsItWas) {
+  const auto& [program, argument] = GetParam();
+  GameFolder folder;
+  makeGame(folder);
+  const auto before = snapshot(folder);
+  RunOptions options;
+  options.args = {argument};
+  options.input = recommendedAnswers();  // dukedit would take these and rebuild the game
+  const RunResult run = runHeadless(pathOf(program), folder.path(), options);
+  EXPECT_EQ(run.exitCode, 0);
+  expectAnswer(nameOf(program), argument, run.out);
+  EXPECT_EQ(run.err, "") << "no screen, no message";
+  EXPECT_TRUE(snapshot(folder) == before) << "a file changed";
 }
 
-TEST(HelpAndVersion, AnyOtherArgumentsAreIgnored) {
-  GameFolder reference;  // the files of a run without arguments
-  makeGame(reference);
-  const std::vector<std::vector<std::string>> argumentLists = {
-      {"MAPDATA.DAT", "/?", "--help", "-x"},
-      {"--help", "--version"},
-      {"-h", ""},
-      {"-help"},
-      {"--HELP"},
-      {"-hV"},
-      {"--version=1"},
-      {"-v"},
-      {"/?"},
-  };
-  for (const Program& program : programs()) {
-    for (const auto& arguments : argumentLists) {
-      SCOPED_TRACE(program.name + " " + ::testing::PrintToString(arguments));
-      GameFolder folder;
-      folder.putBundledMap();
-      RunOptions options;
-      options.args = arguments;
-      options.input = answers();
-      const RunResult run = runHeadless(program.path, folder.path(), options);
-      EXPECT_EQ(run.exitCode, 0) << run.err;
-      EXPECT_EQ(run.out, "");
-      EXPECT_EQ(namesIn(folder), namesIn(reference));
-      EXPECT_EQ(folder.get("GLOB.DAT").size(), 82u);
-    }
-  }
+INSTANTIATE_TEST_SUITE_P(EachForm, HelpAndVersion,
+                         ::testing::Combine(::testing::ValuesIn(kPrograms),
+                                            ::testing::Values("-h", "--help", "-V", "--version")),
+                         answerCaseName);
+
+class HelpAndVersionOnATerminal : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(HelpAndVersionOnATerminal, NothingIsDrawn) {
+  const auto& [program, argument] = GetParam();
+  GameFolder folder;
+  makeGame(folder);
+  const auto before = snapshot(folder);
+  PtyScreen pty(25, 80);
+  pty.spawn({pathOf(program), argument}, folder.path().c_str());
+  EXPECT_EQ(pty.waitForExit(), 0);
+  EXPECT_EQ(pty.received(), "") << "the terminal is not touched";
+  expectAnswer(nameOf(program), argument, pty.standardOutput());
+  EXPECT_TRUE(snapshot(folder) == before) << "a file changed";
 }
+
+INSTANTIATE_TEST_SUITE_P(EachProgram, HelpAndVersionOnATerminal,
+                         ::testing::Combine(::testing::ValuesIn(kPrograms),
+                                            ::testing::Values("--help", "-V")),
+                         answerCaseName);
+
+// Arguments that are not one of the four forms alone.
+struct OtherArguments {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+void PrintTo(const OtherArguments& row, std::ostream* os) { *os << row.name; }
+
+const std::vector<OtherArguments> kOtherArguments = {
+    {"FileNamesAndHelp", {"/?", "-h", "--help", "MAPDATA.DAT", "NEWS.DAT", ""}},
+    {"MapSourceFirst", {"MAPDATA.DAT", "/?", "--help", "-x"}},
+    {"HelpAndVersion", {"--help", "--version"}},
+    {"HelpAndEmpty", {"-h", ""}},
+    {"OneDashHelp", {"-help"}},
+    {"UpperCaseHelp", {"--HELP"}},
+    {"JoinedShortForms", {"-hV"}},
+    {"VersionWithValue", {"--version=1"}},
+    {"LowerCaseV", {"-v"}},
+    {"SlashQuestionMark", {"/?"}},
+};
+
+using OtherCase = std::tuple<Program, OtherArguments>;
+
+class AnyOtherArgumentsAreIgnored : public ::testing::TestWithParam<OtherCase> {};
+
+TEST_P(AnyOtherArgumentsAreIgnored, AndTheWholeGameIsBuilt) {
+  const auto& [program, row] = GetParam();
+  GameFolder folder;
+  folder.putBundledMap();
+  RunOptions options;
+  options.args = row.arguments;
+  options.input = recommendedAnswers();
+  const Day before = today();
+  const RunResult run = runHeadless(pathOf(program), folder.path(), options);
+  const Day after = today();
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  if (program == Program::init) {
+    EXPECT_EQ(run.err, screenText(14));
+  }
+  expectWholeGame(folder, program, bundledMap(), before, after);
+  std::vector<std::string> want;
+  for (const GameFile& file : kGameFiles) want.emplace_back(file.name);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(folder.names(), want) << "no other file may be left behind";
+}
+
+std::string otherCaseName(const ::testing::TestParamInfo<OtherCase>& info) {
+  return nameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachList, AnyOtherArgumentsAreIgnored,
+                         ::testing::Combine(::testing::ValuesIn(kPrograms),
+                                            ::testing::ValuesIn(kOtherArguments)),
+                         otherCaseName);
 
 }  // namespace
 }  // namespace duke::testing

@@ -58,6 +58,26 @@ inline std::string repeat(const std::string& s, int n) {
   return out;
 }
 
+// A text as Windows editors save it in UTF-16 ("Unicode"): the byte-order
+// mark, then each code unit, little-endian unless told.
+inline std::string utf16WithMark(std::u16string_view text, bool bigEndian = false) {
+  std::string out;
+  const auto unit = [&](char16_t u) {
+    const auto low = static_cast<char>(u & 0xFFU);
+    const auto high = static_cast<char>(u >> 8U);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  };
+  unit(0xFEFF);
+  for (const char16_t u : text) unit(u);
+  return out;
+}
+
+// An ASCII text as UTF-16 code units.
+inline std::u16string utf16Of(std::string_view ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
+
 // The lines, each followed by end (the game files' CR LF unless told).
 inline std::string joinLines(const std::vector<std::string>& lines,
                              const std::string& end = "\r\n") {

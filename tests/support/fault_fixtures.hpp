@@ -205,24 +205,6 @@ class Mounts {
   std::vector<fs::path> points_;
 };
 
-// A small map source: digits, a blank, a short line, the end-of-data byte.
-inline constexpr std::string_view kMapSource = "1234567890\r\n 8 8\r\n\r\n555\x1a";
-
-// The two programs that write a game, for the tables that run both.
-enum class Program { init, edit };
-
-inline std::string pathOf(Program program) {
-  return program == Program::init ? DUKEINIT_PATH : DUKEDIT_PATH;
-}
-
-// The files of a clean run of the program from kMapSource (dukedit given
-// the recommended answers), made once.
-inline const GameBytes& completeFiles(Program program) {
-  static const GameBytes init = cleanRun(DUKEINIT_PATH, std::nullopt, kMapSource);
-  static const GameBytes edit = cleanRun(DUKEDIT_PATH, recommendedAnswers(), kMapSource);
-  return program == Program::init ? init : edit;
-}
-
 // What an older copy of a file holds before a run: no program writes this.
 inline std::string olderCopy(const std::string& name) { return "older copy of " + name + "\r\n"; }
 

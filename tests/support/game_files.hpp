@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <array>
 #include <cstddef>
 #include <ctime>
@@ -125,6 +129,31 @@ inline GameBytes cleanRun(const std::string& program, const std::optional<std::s
   return readGame(game);
 }
 
+// A small map source: digits, a blank, a short line, the end-of-data byte.
+inline constexpr std::string_view kMapSource = "1234567890\r\n 8 8\r\n\r\n555\x1a";
+
+// The files of a clean run of the program from kMapSource (dukedit given
+// the recommended answers), made once.
+inline const GameBytes& completeFiles(Program program) {
+  static const GameBytes init = cleanRun(DUKEINIT_PATH, std::nullopt, kMapSource);
+  static const GameBytes edit = cleanRun(DUKEDIT_PATH, recommendedAnswers(), kMapSource);
+  return program == Program::init ? init : edit;
+}
+
+// Checks every file a complete run of the program writes, the run having
+// taken place between the two days; dukedit's GLOB.DAT holds the
+// recommended answers.
+inline void expectWholeGame(const GameFolder& folder, Program program, std::string_view mapSource,
+                            Day before, Day after) {
+  for (const std::string& name : writtenFileNames()) {
+    if (program == Program::edit && name == "GLOB.DAT") {
+      EXPECT_EQ(folder.get(name), recommendedSettingsBytes()) << name;
+    } else {
+      expectComplete(folder, name, mapSource, before, after);
+    }
+  }
+}
+
 // The editor's files equal dukeinit's, apart from GLOB.DAT, which the
 // caller checks, and NEWS.DAT when the day changed between the runs.
 inline void expectSameWorld(const GameBytes& edited, const GameBytes& reference, bool sameDay) {
@@ -134,6 +163,37 @@ inline void expectSameWorld(const GameBytes& edited, const GameBytes& reference,
     EXPECT_EQ(edited.at(name), reference.at(name)) << name;
   }
 }
+
+#ifndef _WIN32
+// A new game made by dukeinit from the bundled map.
+inline void makeGame(const GameFolder& folder) {
+  folder.putBundledMap();
+  const RunResult init = runHeadless(DUKEINIT_PATH, folder.path());
+  ASSERT_EQ(init.exitCode, 0) << init.out << init.err;
+}
+
+// Each file of a folder with its bytes and its time of last change, to see
+// that a run changed nothing.
+struct FileSnapshot {
+  Bytes bytes;
+  timespec changed{};
+  bool operator==(const FileSnapshot& other) const {
+    return bytes == other.bytes && changed.tv_sec == other.changed.tv_sec &&
+           changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+inline std::map<std::string, FileSnapshot> snapshot(const GameFolder& folder) {
+  std::map<std::string, FileSnapshot> files;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    struct stat info {};
+    if (lstat(entry.path().c_str(), &info) != 0) continue;
+    FileSnapshot& file = files[entry.path().filename().string()];
+    file.changed = info.st_mtim;
+    if (S_ISREG(info.st_mode)) file.bytes = readBytes(entry.path());
+  }
+  return files;
+}
+#endif
 
 // A stopped dukedit run: GLOB.DAT emptied, every other file as it was.
 inline void expectOnlyGlobEmptied(const GameFolder& game, const GameBytes& before) {

@@ -18,12 +18,14 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/bytes.hpp"
+#include "support/exec_program.hpp"
 
 namespace duke::testing {
 
@@ -75,6 +77,20 @@ class GameFolder {
   fs::path path_;
 };
 
+// The two programs that write a game, for the tables that run both.
+enum class Program { init, edit };
+
+inline std::string pathOf(Program program) {
+  return program == Program::init ? DUKEINIT_PATH : DUKEDIT_PATH;
+}
+
+inline std::string nameOf(Program program) {
+  return program == Program::init ? "dukeinit" : "dukedit";
+}
+
+// How a test parameter holding a program prints in ctest's list.
+inline void PrintTo(Program program, std::ostream* os) { *os << nameOf(program); }
+
 #ifndef _WIN32
 struct RunResult {
   int exitCode = -1;  // 128 + signal when killed
@@ -124,11 +140,8 @@ inline RunResult runHeadless(const std::string& program, const fs::path& folder,
     if (options.inChild) options.inChild();
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), options.args.begin(), options.args.end());
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
     for (const auto& e : options.env) putenv(const_cast<char*>(e.c_str()));
-    execv(program.c_str(), args.data());
+    execProgram(argv);
     _exit(127);
   }
   close(out[1]);

@@ -1,15 +1,17 @@
 // What /proc tells of a running program: the system call it sleeps in (with
 // its arguments), what its descriptors name, bytes of its memory, whether it
-// has ended, and how many bytes it has read in all. The numbers are x86_64's.
+// has ended, and how many bytes it has read in all.
 #pragma once
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -17,27 +19,44 @@
 
 namespace duke::testing {
 
+// The numbers /proc/PID/syscall shows are the running kernel's. Under
+// qemu-user the kernel is the build machine's (x86-64) and the program's
+// calls reach it as qemu's own; elsewhere they are this machine's. A
+// machine without poll(2) (arm64) has no number for it.
 namespace syscalls {
+#ifdef DUKE_TEST_KERNEL_X86_64
 inline constexpr long kRead = 0;
 inline constexpr long kWrite = 1;
 inline constexpr long kPoll = 7;
 inline constexpr long kOpenat = 257;
 inline constexpr long kPpoll = 271;
+inline constexpr long kPselect6 = 270;
+#else
+inline constexpr long kRead = SYS_read;
+inline constexpr long kWrite = SYS_write;
+#ifdef SYS_poll
+inline constexpr long kPoll = SYS_poll;
+#else
+inline constexpr long kPoll = -2;
+#endif
+inline constexpr long kOpenat = SYS_openat;
+inline constexpr long kPpoll = SYS_ppoll;
+inline constexpr long kPselect6 = SYS_pselect6;
+#endif
 }  // namespace syscalls
 
 struct SyscallState {
   long number = -1;  // -1 while it runs, or once it is gone
-  std::array<unsigned long long, 3> args{};
+  std::array<unsigned long long, 6> args{};
 };
 
 inline SyscallState syscallOf(pid_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
   SyscallState state;
-  std::string a0, a1, a2;
   if (!(f >> state.number)) return {};
-  if (f >> a0 >> a1 >> a2) {
-    state.args = {std::stoull(a0, nullptr, 16), std::stoull(a1, nullptr, 16),
-                  std::stoull(a2, nullptr, 16)};
+  std::string arg;
+  for (std::size_t i = 0; i < state.args.size() && f >> arg; ++i) {
+    state.args[i] = std::stoull(arg, nullptr, 16);
   }
   return state;
 }
@@ -76,12 +95,39 @@ inline std::string textAt(pid_t pid, unsigned long long address) {
   return readMemory(pid, address, text, sizeof text - 1) > 0 ? std::string(text) : std::string();
 }
 
-// The descriptor a ppoll(2) waits on: the first struct pollfd at its first
-// argument; -1 when it cannot be read.
+// Whether the call is the programs' one wait for input: ppoll(2), or
+// pselect(2) in a build without ppoll.
+inline bool isInputWait(const SyscallState& state) {
+  return state.number == syscalls::kPpoll || state.number == syscalls::kPselect6;
+}
+
+// Whether that wait is for one descriptor with no time limit (a key wait).
+inline bool waitsForOneWithoutLimit(const SyscallState& state) {
+  if (state.number == syscalls::kPpoll) return state.args[1] == 1 && state.args[2] == 0;
+  return state.number == syscalls::kPselect6 && state.args[4] == 0;
+}
+
+// The descriptor that wait is for: the first struct pollfd at ppoll's
+// first argument, or the one below pselect's count; -1 when it cannot be
+// read.
 inline int polledFd(pid_t pid, const SyscallState& state) {
+  if (state.number == syscalls::kPselect6) return static_cast<int>(state.args[0]) - 1;
+  unsigned char bytes[4] = {};
+  if (readMemory(pid, state.args[0], bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes)) {
+    return -1;
+  }
+#ifdef DUKE_TEST_KERNEL_X86_64
+  // The kernel's struct, in its own (little-endian) order: under qemu-user
+  // the emulator hands a copy of the program's to the kernel.
+  return static_cast<int>(static_cast<unsigned>(bytes[0]) | static_cast<unsigned>(bytes[1]) << 8 |
+                          static_cast<unsigned>(bytes[2]) << 16 |
+                          static_cast<unsigned>(bytes[3]) << 24);
+#else
   int fd = -1;
-  const ssize_t n = readMemory(pid, state.args[0], &fd, sizeof fd);
-  return n == static_cast<ssize_t>(sizeof fd) ? fd : -1;
+  static_assert(sizeof fd == sizeof bytes);
+  std::memcpy(&fd, bytes, sizeof fd);
+  return fd;
+#endif
 }
 
 // True once the program is a zombie or gone (the state in /proc/PID/stat).

@@ -33,18 +33,21 @@
 #include <string>
 #include <vector>
 
+#include "support/exec_program.hpp"
 #include "support/proc.hpp"
+
+namespace duke::testing {
 
 class PtyScreen {
  public:
-  PtyScreen(int rows, int cols) : rows_(rows), cols_(cols) {
-    vt_ = vterm_new(rows, cols);
+  PtyScreen(int rows, int columns) : rows_(rows), columns_(columns) {
+    vt_ = vterm_new(rows, columns);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);
     state_ = vterm_obtain_state(vt_);
     // Terminal replies (e.g. the answer to ESC[6n) go back to the program.
-    vterm_output_set_callback(vt_, &PtyScreen::OnOutput, this);
+    vterm_output_set_callback(vt_, &PtyScreen::onOutput, this);
   }
   ~PtyScreen() {
     if (pid_ > 0 && !exited_) {
@@ -52,27 +55,27 @@ class PtyScreen {
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
-    if (stdout_fd_ >= 0) close(stdout_fd_);
+    if (stdoutFd_ >= 0) close(stdoutFd_);
     vterm_free(vt_);
   }
 
   // Pre-exec hook: runs in the child (after forkpty, before execv): set
   // rlimits, drop capabilities, unshare a mount namespace, mount ...
-  std::function<void()> before_exec;
-  // When true, the program's standard output is a pipe read by Stdout(),
+  std::function<void()> beforeExec;
+  // When true, the program's standard output is a pipe read by standardOutput(),
   // apart from the terminal, like "DUKEINIT > out.txt" on the console.
-  bool capture_stdout = true;
+  bool captureStdout = true;
   // The child's LC_ALL: a UTF-8 locale unless a test asks for another.
   std::string locale = "C.UTF-8";
   // Everything the terminal received, byte for byte.
-  const std::string& Received() const { return received_; }
+  const std::string& received() const { return received_; }
 
-  void Spawn(const std::vector<std::string>& argv, const char* cwd = nullptr) {
+  void spawn(const std::vector<std::string>& argv, const char* cwd = nullptr) {
     int out[2] = {-1, -1};
-    if (capture_stdout && pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (captureStdout && pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     struct winsize ws = {};
     ws.ws_row = static_cast<unsigned short>(rows_);
-    ws.ws_col = static_cast<unsigned short>(cols_);
+    ws.ws_col = static_cast<unsigned short>(columns_);
     char name[128];
     {  // a fresh pty's own defaults, given to the program's terminal explicitly
       int m = -1, sl = -1;
@@ -84,61 +87,62 @@ class PtyScreen {
     pid_ = forkpty(&master_, name, &initial_, &ws);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
-      if (capture_stdout) dup2(out[1], 1);  // dup2 clears O_CLOEXEC on fd 1
+      if (captureStdout) dup2(out[1], 1);  // dup2 clears O_CLOEXEC on fd 1
       close_range(3, ~0U, 0);    // no inherited fds: fd numbers and EMFILE stay predictable
       signal(SIGXFSZ, SIG_IGN);  // inherited by exec: EFBIG instead of death past RLIMIT_FSIZE
       if (cwd && chdir(cwd) != 0) _exit(127);
-      if (before_exec) before_exec();
-      std::vector<char*> args;
-      for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
+      if (beforeExec) beforeExec();
       setenv("TERM", "xterm", 1);
       setenv("LC_ALL", locale.c_str(), 1);
-      execv(args[0], args.data());
+      duke::testing::execProgram(argv);
       _exit(127);
     }
-    slave_name_ = name;
+    slaveName_ = name;
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    if (capture_stdout) {
+    if (captureStdout) {
       close(out[1]);
-      stdout_fd_ = out[0];
-      fcntl(stdout_fd_, F_SETFL, fcntl(stdout_fd_, F_GETFL) | O_NONBLOCK);
+      stdoutFd_ = out[0];
+      fcntl(stdoutFd_, F_SETFL, fcntl(stdoutFd_, F_GETFL) | O_NONBLOCK);
     }
   }
   // Everything the program wrote to standard output so far.
-  const std::string& Stdout() {
-    DrainStdout();
+  const std::string& standardOutput() {
+    drainStdout();
     return stdout_;
   }
 
   // Keys typed by the "user".
-  void Send(const std::string& bytes) { WriteMaster(bytes.data(), bytes.size()); }
+  void send(const std::string& bytes) { writeMaster(bytes.data(), bytes.size()); }
   // The interrupt key: SIGINT to the terminal's foreground process group.
-  void Interrupt() { ioctl(master_, TIOCSIG, SIGINT); }
+  // Where the call is not had (qemu-user passes no TIOCSIG on), the signal
+  // goes where the terminal would send it itself.
+  void interrupt() {
+    if (ioctl(master_, TIOCSIG, SIGINT) != 0) kill(-tcgetpgrp(master_), SIGINT);
+  }
   // A signal straight to the program (SIGTERM, SIGHUP, ...).
-  void Signal(int sig) { kill(pid_, sig); }
+  void sendSignal(int sig) { kill(pid_, sig); }
   // The settings the terminal had when the program started: compare with
-  // Termios() after it ends.
-  const struct termios& InitialTermios() const { return initial_; }
+  // terminalSettings() after it ends.
+  const struct termios& initialSettings() const { return initial_; }
 
   // Wait until the program sleeps in read() on its terminal with all sent
   // bytes consumed; then all its output is in the emulator. False on exit/timeout.
-  bool WaitForKeyWait(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  bool waitForKeyWait(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-      Pump();
-      if (CheckExited()) return false;
+      pump();
+      if (checkExited()) return false;
       // Order matters: first see that every sent byte was read (rchar), THEN
       // see the child asleep in read(tty) -- that read began after the input
       // was consumed, so all output for that input was written before it.
-      unsigned long long r = Rchar();
-      long fd = BlockedReadFd();
-      if (r >= rchar_goal_ && fd >= 0 && IsOurTerminal(fd)) {
-        unsigned long long goal = rchar_goal_;
-        Pump();  // non-blocking read flushes the output flip buffer
+      unsigned long long r = bytesRead();
+      long fd = blockedReadFd();
+      if (r >= rcharGoal_ && fd >= 0 && isOurTerminal(fd)) {
+        unsigned long long goal = rcharGoal_;
+        pump();  // non-blocking read flushes the output flip buffer
         // Pumping may have produced terminal replies (ESC[6n answer); then go round again.
-        if (rchar_goal_ == goal) {
-          rchar_goal_ = r;
+        if (rcharGoal_ == goal) {
+          rcharGoal_ = r;
           return true;
         }
       }
@@ -149,37 +153,37 @@ class PtyScreen {
   }
 
   // Wait for the program to end; returns its exit status (or -1 on timeout).
-  int WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  int waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     auto end = std::chrono::steady_clock::now() + limit;
-    while (!CheckExited()) {
+    while (!checkExited()) {
       if (std::chrono::steady_clock::now() >= end) return -1;
-      Pump();
+      pump();
       struct pollfd p = {master_, POLLIN, 0};
       poll(&p, 1, 1);
     }
-    while (Pump() > 0) {
+    while (pump() > 0) {
     }
-    DrainStdout();
+    drainStdout();
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
   }
 
   // 1-based row text (UTF-8), trailing blanks kept.
-  std::string Row(int row) const {
+  std::string row(int number) const {
     std::string s;
-    for (int c = 0; c < cols_; ++c) AppendUtf8(s, Cell(row, c + 1));
+    for (int column = 1; column <= columns_; ++column) appendUtf8(s, cell(number, column));
     return s;
   }
   // 1-based cell: the Unicode code point shown there (' ' when empty).
-  uint32_t Cell(int row, int col) const {
-    VTermScreenCell cell;
+  uint32_t cell(int row, int column) const {
+    VTermScreenCell shown;
     VTermPos pos;
     pos.row = row - 1;
-    pos.col = col - 1;
-    vterm_screen_get_cell(screen_, pos, &cell);
-    return cell.chars[0] ? cell.chars[0] : U' ';
+    pos.col = column - 1;
+    vterm_screen_get_cell(screen_, pos, &shown);
+    return shown.chars[0] ? shown.chars[0] : U' ';
   }
   // 1-based cursor position as the terminal has it.
-  std::pair<int, int> Cursor() const {  // {row, col}
+  std::pair<int, int> cursor() const {  // {row, column}
     VTermPos pos;
     vterm_state_get_cursorpos(state_, &pos);
     return {pos.row + 1, pos.col + 1};
@@ -187,24 +191,24 @@ class PtyScreen {
   pid_t pid() const { return pid_; }
   // The terminal's line discipline settings, as the program left them
   // (on Linux tcgetattr on the master returns the pty's termios).
-  struct termios Termios() const {
+  struct termios terminalSettings() const {
     struct termios t = {};
     tcgetattr(master_, &t);
     return t;
   }
 
  private:
-  static void OnOutput(const char* s, size_t len, void* user) {
-    static_cast<PtyScreen*>(user)->WriteMaster(s, len);
+  static void onOutput(const char* s, size_t len, void* user) {
+    static_cast<PtyScreen*>(user)->writeMaster(s, len);
   }
-  void WriteMaster(const char* s, size_t n) {
-    rchar_goal_ += n;
+  void writeMaster(const char* s, size_t n) {
+    rcharGoal_ += n;
     while (n) {
       ssize_t w = write(master_, s, n);
       if (w < 0) {
         if (errno == EINTR) continue;
         if (errno == EAGAIN) {
-          Pump();
+          pump();
           continue;
         }
         return;
@@ -214,14 +218,14 @@ class PtyScreen {
     }
   }
   // Read everything available (non-blocking) into the emulator.
-  void DrainStdout() {
+  void drainStdout() {
     char buf[4096];
     ssize_t n;
-    while (stdout_fd_ >= 0 && (n = read(stdout_fd_, buf, sizeof buf)) > 0)
+    while (stdoutFd_ >= 0 && (n = read(stdoutFd_, buf, sizeof buf)) > 0)
       stdout_.append(buf, static_cast<size_t>(n));
   }
-  ssize_t Pump() {
-    DrainStdout();  // a full stdout pipe must never block the program
+  ssize_t pump() {
+    drainStdout();  // a full stdout pipe must never block the program
     ssize_t total = 0;
     char buf[4096];
     for (;;) {
@@ -236,7 +240,7 @@ class PtyScreen {
       return total;  // EAGAIN, or EIO once the slave side is gone
     }
   }
-  bool CheckExited() {
+  bool checkExited() {
     if (exited_) return true;
     if (waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
     return exited_;
@@ -244,19 +248,18 @@ class PtyScreen {
   // fd of a read(2) the child is blocked in, or of the one descriptor of a
   // ppoll(2) without a timeout (a key wait that lets the interrupt in
   // atomically), or -1.
-  long BlockedReadFd() const {
-    using namespace duke::testing;
+  long blockedReadFd() const {
     const SyscallState state = syscallOf(pid_);
     if (state.number == syscalls::kRead) return static_cast<long>(state.args[0]);
-    if (state.number != syscalls::kPpoll || state.args[1] != 1 || state.args[2] != 0) return -1;
+    if (!isInputWait(state) || !waitsForOneWithoutLimit(state)) return -1;
     return polledFd(pid_, state);
   }
-  bool IsOurTerminal(long fd) const {
-    const std::string target = duke::testing::fdTarget(pid_, fd);
-    return !target.empty() && (slave_name_ == target || target == "/dev/tty");
+  bool isOurTerminal(long fd) const {
+    const std::string target = fdTarget(pid_, fd);
+    return !target.empty() && (slaveName_ == target || target == "/dev/tty");
   }
-  unsigned long long Rchar() const { return duke::testing::bytesReadBy(pid_); }
-  static void AppendUtf8(std::string& s, uint32_t c) {
+  unsigned long long bytesRead() const { return bytesReadBy(pid_); }
+  static void appendUtf8(std::string& s, uint32_t c) {
     if (c < 0x80) {
       s += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -274,7 +277,7 @@ class PtyScreen {
     }
   }
 
-  int rows_, cols_;
+  int rows_, columns_;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   VTermState* state_ = nullptr;
@@ -282,10 +285,12 @@ class PtyScreen {
   pid_t pid_ = -1;
   int status_ = 0;
   bool exited_ = false;
-  std::string slave_name_;
-  unsigned long long rchar_goal_ = 0;
-  int stdout_fd_ = -1;
+  std::string slaveName_;
+  unsigned long long rcharGoal_ = 0;
+  int stdoutFd_ = -1;
   std::string stdout_;
   std::string received_;
   struct termios initial_ = {};
 };
+
+}  // namespace duke::testing

@@ -34,8 +34,8 @@ inline bool waitUntilHeldByFile(PtyScreen& pty,
                                 std::chrono::milliseconds limit = std::chrono::seconds(10)) {
   return waitUntil(
       [&] {
-        const long number = syscallOf(pty.pid()).number;
-        return number == syscalls::kOpenat || number == syscalls::kPpoll;
+        const SyscallState state = syscallOf(pty.pid());
+        return state.number == syscalls::kOpenat || isInputWait(state);
       },
       limit);
 }

@@ -43,28 +43,28 @@ TEST_P(CompleteScreen, ShowsBannerAndProgressInTheirRows) {
   folder.putBundledMap();
   PtyScreen pty(c.rows, c.columns);
   pty.locale = c.locale;
-  pty.before_exec = [&c] {
+  pty.beforeExec = [&c] {
     if (c.reportNoSize) {
       struct winsize none {};
       ioctl(0, TIOCSWINSZ, &none);
     }
     writeToTerminal(c.before);
   };
-  pty.Spawn({DUKEINIT_PATH}, folder.path().c_str());
-  ASSERT_EQ(pty.WaitForExit(), 0);
+  pty.spawn({DUKEINIT_PATH}, folder.path().c_str());
+  ASSERT_EQ(pty.waitForExit(), 0);
 
   const std::vector<std::string> expected = completeScreen(c.unicode);
   for (int row = 1; row <= c.rows; ++row) {
     const std::string want = row <= 14 ? expected[static_cast<std::size_t>(row - 1)] : "";
-    EXPECT_EQ(trimmed(pty.Row(row)), want) << "row " << row;
+    EXPECT_EQ(trimmed(pty.row(row)), want) << "row " << row;
   }
-  EXPECT_EQ(pty.Cursor(), std::make_pair(15, 1));
-  EXPECT_EQ(pty.Stdout(), "");
+  EXPECT_EQ(pty.cursor(), std::make_pair(15, 1));
+  EXPECT_EQ(pty.standardOutput(), "");
   EXPECT_EQ(
-      foreignTerminalBytes(pty.Received().substr(c.before.size()), c.unicode, c.columns, c.rows),
+      foreignTerminalBytes(pty.received().substr(c.before.size()), c.unicode, c.columns, c.rows),
       "");
   if (!c.unicode) {
-    for (const char byte : pty.Received()) EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
+    for (const char byte : pty.received()) EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
   }
 }
 
@@ -96,46 +96,46 @@ class SettingsCannotBeWritten : public ::testing::Test {
   void SetUp() override {
     folder_.putBundledMap();
     fs::create_directory(folder_ / "GLOB.DAT");
-    pty_.before_exec = [] { writeToTerminal(kEarlier); };
+    pty_.beforeExec = [] { writeToTerminal(kEarlier); };
   }
   GameFolder folder_;
   PtyScreen pty_{25, 80};
 };
 
 TEST_F(SettingsCannotBeWritten, LeavesTheScreenAsFoundAndReportsOnStandardOutput) {
-  pty_.Spawn({DUKEINIT_PATH}, folder_.path().c_str());
-  ASSERT_EQ(pty_.WaitForExit(), 5);
-  EXPECT_TRUE(isReport(pty_.Stdout(), 5)) << pty_.Stdout();
+  pty_.spawn({DUKEINIT_PATH}, folder_.path().c_str());
+  ASSERT_EQ(pty_.waitForExit(), 5);
+  EXPECT_TRUE(isReport(pty_.standardOutput(), 5)) << pty_.standardOutput();
   // Not one byte went to the terminal: nothing cleared, nothing moved.
-  EXPECT_EQ(pty_.Received(), kEarlier);
-  EXPECT_EQ(trimmed(pty_.Row(1)), "old row one");
-  EXPECT_EQ(trimmed(pty_.Row(2)), "old row two");
-  EXPECT_EQ(pty_.Cursor(), std::make_pair(3, 9));
+  EXPECT_EQ(pty_.received(), kEarlier);
+  EXPECT_EQ(trimmed(pty_.row(1)), "old row one");
+  EXPECT_EQ(trimmed(pty_.row(2)), "old row two");
+  EXPECT_EQ(pty_.cursor(), std::make_pair(3, 9));
   EXPECT_FALSE(folder_.has("PLAYER.DAT"));
 }
 
 TEST_F(SettingsCannotBeWritten, ReportShowsAtTheCursorWhenStandardOutputIsTheTerminal) {
-  pty_.capture_stdout = false;
-  pty_.Spawn({DUKEINIT_PATH}, folder_.path().c_str());
-  ASSERT_EQ(pty_.WaitForExit(), 5);
-  EXPECT_EQ(trimmed(pty_.Row(1)), "old row one");
-  EXPECT_TRUE(std::regex_match(trimmed(pty_.Row(3)), reportLine(5, "prompt\\$ ", "")))
-      << pty_.Row(3);
-  EXPECT_EQ(pty_.Cursor(), std::make_pair(4, 1));
+  pty_.captureStdout = false;
+  pty_.spawn({DUKEINIT_PATH}, folder_.path().c_str());
+  ASSERT_EQ(pty_.waitForExit(), 5);
+  EXPECT_EQ(trimmed(pty_.row(1)), "old row one");
+  EXPECT_TRUE(std::regex_match(trimmed(pty_.row(3)), reportLine(5, "prompt\\$ ", "")))
+      << pty_.row(3);
+  EXPECT_EQ(pty_.cursor(), std::make_pair(4, 1));
 }
 
 TEST(LaterFailure, ReportFollowsEverythingShownWhenStandardOutputIsTheTerminal) {
   GameFolder folder;  // no MAPDATA.DAT
   PtyScreen pty(25, 80);
-  pty.capture_stdout = false;
-  pty.Spawn({DUKEINIT_PATH}, folder.path().c_str());
-  ASSERT_EQ(pty.WaitForExit(), 2);
+  pty.captureStdout = false;
+  pty.spawn({DUKEINIT_PATH}, folder.path().c_str());
+  ASSERT_EQ(pty.waitForExit(), 2);
   const std::vector<std::string> expected = completeScreen(true);
   for (int row = 1; row <= 8; ++row) {
-    EXPECT_EQ(trimmed(pty.Row(row)), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    EXPECT_EQ(trimmed(pty.row(row)), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
   }
-  EXPECT_TRUE(std::regex_match(trimmed(pty.Row(9)), reportLine(2, "", ""))) << pty.Row(9);
-  EXPECT_EQ(pty.Cursor(), std::make_pair(10, 1));
+  EXPECT_TRUE(std::regex_match(trimmed(pty.row(9)), reportLine(2, "", ""))) << pty.row(9);
+  EXPECT_EQ(pty.cursor(), std::make_pair(10, 1));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ std::string withLine(int number, const std::string& replacement) {
 }
 
 struct SourceCase {
-  const char* what;
+  const char* name;
   std::string bytes;
   std::vector<std::pair<std::string, std::string>> expected;
   std::size_t count;
@@ -78,7 +78,9 @@ TEST(ViewCheck, SoundMapSourceAndBundledMapHaveNoFindings) {
   EXPECT_EQ(findings(run).size(), 0u) << run.out;
 }
 
-TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
+namespace {
+
+std::vector<SourceCase> sourceCases() {
   const std::vector<std::string> sound = soundMapLines();
   std::string lateEnd = sound[4];
   lateEnd.insert(9, "\x1a");
@@ -87,8 +89,14 @@ TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
   misfits[6] = ' ';
   std::string wrongRegion = sound[2];
   wrongRegion[13] = '3';  // Brunswick's cell, column 14 of line 3
-  const std::vector<SourceCase> cases = {
-      {"Unix line ends",
+  // Brandenburg's region in a tongue along line 3 up to Brunswick's cell.
+  std::string tongue = sound[2];
+  tongue.replace(14, 5, "22222");
+  // Brunswick's region in a strip along line 7, between Westphalia and Hesse.
+  std::string strip = sound[6];
+  strip.replace(0, 11, "11111111111");
+  return {
+      {"UnixLineEnds",
        joinLines(sound, "\n"),
        {{"MAPDATA.DAT:1:45: ", "14 lines end with a line feed alone"},
         {"MAPDATA.DAT:1:45: ", "rows 2 to 14 are empty: the map gets only its first row"},
@@ -97,11 +105,11 @@ TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
         {"MAPDATA.DAT:3:14: ",
          "Brunswick (country 1) has its cell here, but there is no character"}},
        1 + 9},
-      {"carriage returns alone",
+      {"CarriageReturnsAlone",
        joinLines(sound, "\r"),
        {{"MAPDATA.DAT:1:45: ", "14 lines end with a carriage return alone"}},
        1},
-      {"one line feed alone inside",
+      {"OneLineFeedAloneInside",
        joinLines({sound.begin(), sound.begin() + 3}, "\r\n") + sound[3] + "\n" +
            joinLines({sound.begin() + 4, sound.end()}, "\r\n"),
        // Line 5 is skipped as the rest of row 4, and every row after it
@@ -113,11 +121,11 @@ TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
          "Saxony (country 10)'s region is in 2 pieces: this cell's piece is cut off from its cell "
          "(20, 8)"}},
        2},
-      {"a long line",
+      {"ALongLine",
        withLine(2, sound[1] + "999999"),
        {{"MAPDATA.DAT:2:45: ", "line has 50 characters; the programs read only the first 44"}},
        1},
-      {"a short line",
+      {"AShortLine",
        withLine(4, sound[3].substr(0, 30)),
        {{"MAPDATA.DAT:4:31: ",
          "line has only 30 characters; the programs read columns 31 to 44 as region 10"},
@@ -125,7 +133,7 @@ TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
          "Pomerania (country 3) has its cell here, but there is no character"},
         {"MAPDATA.DAT:4:31: ", "Saxony (country 10)'s region is in 2 pieces"}},
        3},
-      {"fewer than 14 lines",
+      {"FewerThan14Lines",
        joinLines({sound.begin(), sound.begin() + 12}, "\r\n"),
        {{"MAPDATA.DAT:13:1: ",
          "line 13 is missing: the map source ends after 12 lines; the programs read rows 13 to 14"},
@@ -133,18 +141,18 @@ TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
         {"MAPDATA.DAT:13:21: ", "Franconia (country 6)"},
         {"MAPDATA.DAT:13:1: ", "Saxony (country 10)'s region is in 2 pieces"}},
        4},
-      {"an empty file",
+      {"AnEmptyFile",
        "",
        {{"MAPDATA.DAT:1:1: ", "line 1 is missing: the map source is empty"}},
        1 + 9},
-      {"0x1A at column 10 of line 5",
+      {"0x1AAtColumn10OfLine5",
        withLine(5, lateEnd),
        {{"MAPDATA.DAT:5:10: ",
          "byte 0x1A ends the map data: the programs read nothing after it, so row 5 keeps only its "
          "first 9 characters and rows 6 to 14 are empty"},
         {"MAPDATA.DAT:9:41: ", "Bohemia (country 4)"}},
        1 + 5},
-      {"characters that are not digits",
+      {"CharactersThatAreNotDigits",
        withLine(6, misfits),
        {{"MAPDATA.DAT:6:3: ",
          "'x' is not a digit (nor is 1 more character of this line, at column 7)"},
@@ -153,44 +161,55 @@ TEST(ViewCheck, FindsEachKindOfMapSourceProblemWithItsPosition) {
          "Saxony (country 10)'s region is in 3 pieces: this cell's piece is cut off from its cell "
          "(20, 8); a region should be one piece"}},
        2},
-      {"a country outside its region",
+      {"ACountryOutsideItsRegion",
        withLine(3, wrongRegion),
        {{"MAPDATA.DAT:3:14: ",
          "Brunswick (country 1) has its cell here, but it holds '3', the region of Pomerania "
          "(country 3); the cell should hold '1'"},
         {"MAPDATA.DAT:3:14: ", "Pomerania (country 3)'s region is in 2 pieces"}},
        2},
-      {"a fifteenth line",
+      {"ACapitalTouchedByAnotherRegion",
+       withLine(3, tongue),
+       {{"MAPDATA.DAT:3:15: ",
+         "Brandenburg (country 2)'s region touches the cell (14, 3) of Brunswick (country 1); "
+         "every cell beside a country's cell should be its own"}},
+       1},
+      {"ACountryWithOneNeighbourAndARegionTooLongAndTooLarge",
+       withLine(7, strip),
+       {{"MAPDATA.DAT:4:5: ",
+         "Westphalia (country 9) has 1 neighbouring country; each country should have 2 or more"},
+        {"MAPDATA.DAT:3:14: ",
+         "Brunswick (country 1)'s region reaches 17 steps from its cell (14, 3); a region should "
+         "reach at most 16"},
+        {"MAPDATA.DAT:3:14: ",
+         "Brunswick (country 1)'s region has a perimeter of 56 cell sides, 1.750 times that of "
+         "Westphalia (country 9) (32 cell sides); at most 1.600 times"}},
+       3},
+      {"AFifteenthLine",
        joinLines(sound, "\r\n") + "123\r\n",
        {{"MAPDATA.DAT:15:1: ", "the map has 14 rows: this line and any after it are never read"}},
        1},
   };
-  for (const SourceCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    GameFolder folder;
-    folder.put("MAPDATA.DAT", c.bytes);
-    expectFindings(runView(folder.path(), {"check", "MAPDATA.DAT"}), c.expected, c.count);
-  }
 }
+
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
+
+class MapSourceProblem : public ::testing::TestWithParam<SourceCase> {};
+
+// Each kind of map source problem found with its position.
+TEST_P(MapSourceProblem, IsFoundWithItsPosition) {
+  const SourceCase& c = GetParam();
+  GameFolder folder;
+  folder.put("MAPDATA.DAT", c.bytes);
+  expectFindings(runView(folder.path(), {"check", "MAPDATA.DAT"}), c.expected, c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, MapSourceProblem, ::testing::ValuesIn(sourceCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
-
-// A new game made by dukeinit from the bundled map.
-void makeGame(const GameFolder& folder) {
-  folder.putBundledMap();
-  const RunResult init = runHeadless(DUKEINIT_PATH, folder.path());
-  ASSERT_EQ(init.exitCode, 0) << init.out << init.err;
-}
-
-std::map<std::string, std::pair<Bytes, timespec>> snapshot(const GameFolder& folder) {
-  std::map<std::string, std::pair<Bytes, timespec>> files;
-  for (const auto& entry : fs::directory_iterator(folder.path())) {
-    struct stat info {};
-    stat(entry.path().c_str(), &info);
-    files[entry.path().filename().string()] = {readBytes(entry.path()), info.st_mtim};
-  }
-  return files;
-}
 
 void patch(const GameFolder& folder, const std::string& name, std::size_t offset,
            const Bytes& bytes) {
@@ -220,22 +239,19 @@ TEST(ViewCheck, NewGameIsSilentAndNothingIsChanged) {
   }
   EXPECT_EQ(runView(folder.path(), {"map"}).exitCode, 0);
   EXPECT_EQ(runView(folder.path(), {"map", "MAP.DAT", "--color=always"}).exitCode, 0);
-  const auto after = snapshot(folder);
-  ASSERT_EQ(after.size(), before.size());
-  for (const auto& [name, file] : before) {
-    EXPECT_EQ(after.at(name).first, file.first) << name;
-    EXPECT_EQ(after.at(name).second.tv_sec, file.second.tv_sec) << name;
-    EXPECT_EQ(after.at(name).second.tv_nsec, file.second.tv_nsec) << name;
-  }
+  EXPECT_TRUE(snapshot(folder) == before);
 }
 
-TEST(ViewCheck, FindsEachKindOfGameFileProblem) {
-  struct GameCase {
-    const char* what;
-    std::function<void(const GameFolder&)> spoil;
-    std::vector<std::pair<std::string, std::string>> expected;
-    std::size_t count;
-  };
+namespace {
+
+struct GameCase {
+  const char* name;
+  std::function<void(const GameFolder&)> spoil;
+  std::vector<std::pair<std::string, std::string>> expected;
+  std::size_t count;
+};
+
+std::vector<GameCase> gameCases() {
   auto le16 = [](int v) {
     return Bytes{static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF)};
   };
@@ -244,43 +260,43 @@ TEST(ViewCheck, FindsEachKindOfGameFileProblem) {
     b.resize(size, 0);
     f.put(name, std::string(b.begin(), b.end()));
   };
-  const std::vector<GameCase> cases = {
-      {"a missing file",
+  return {
+      {"AMissingFile",
        [](const GameFolder& f) { fs::remove(f / "GEN.DAT"); },
        {{"GEN.DAT: ", "missing"}},
        1},
-      {"no map source",
+      {"NoMapSource",
        [](const GameFolder& f) { fs::remove(f / "MAPDATA.DAT"); },
        {{"MAPDATA.DAT: ", "missing; dukeinit and dukedit build the map from this file"}},
        1},
-      {"a cut record",
-       [&](const GameFolder& f) { resize(f, "COUNTRY.DAT", 900); },
+      {"ACutRecord",
+       [=](const GameFolder& f) { resize(f, "COUNTRY.DAT", 900); },
        {{"COUNTRY.DAT: ",
          "900 bytes, not a whole number of 95-byte records (9 and 45 bytes over); the countries "
          "are 10 records of 95 bytes, 950 bytes"}},
        1},
-      {"a record short",
-       [&](const GameFolder& f) { resize(f, "MESSAGE.DAT", 19 * 653); },
+      {"ARecordShort",
+       [=](const GameFolder& f) { resize(f, "MESSAGE.DAT", 19 * 653); },
        {{"MESSAGE.DAT: ", "12407 bytes, 19 records; the messages are 20 records of 653 bytes"}},
        1},
-      {"a map cell too many",
-       [&](const GameFolder& f) { resize(f, "MAP.DAT", 617 * 48); },
-       {{"MAP.DAT: ", "617 records"}},
+      {"AMapCellTooMany",
+       [=](const GameFolder& f) { resize(f, "MAP.DAT", 617 * 48); },
+       {{"MAP.DAT: ", "617 records; the map file is 616 records of 48 bytes, 29568 bytes"}},
        1},
-      {"a settings file too long",
-       [&](const GameFolder& f) { resize(f, "GLOB.DAT", 83); },
+      {"ASettingsFileTooLong",
+       [=](const GameFolder& f) { resize(f, "GLOB.DAT", 83); },
        {{"GLOB.DAT: ", "83 bytes"}},
        1},
-      {"a player file of broken records",
-       [&](const GameFolder& f) { resize(f, "PLAYER.DAT", 100); },
+      {"APlayerFileOfBrokenRecords",
+       [=](const GameFolder& f) { resize(f, "PLAYER.DAT", 100); },
        {{"PLAYER.DAT: ", "100 bytes, not a whole number of 590-byte records"}},
        1},
-      {"more players than maxPlayers",
-       [&](const GameFolder& f) { resize(f, "PLAYER.DAT", 51 * 590); },
+      {"MorePlayersThanMaxPlayers",
+       [=](const GameFolder& f) { resize(f, "PLAYER.DAT", 51 * 590); },
        {{"PLAYER.DAT: ", "51 players, more than maxPlayers (50) in GLOB.DAT"}},
        1},
-      {"settings outside the prompt ranges",
-       [&](const GameFolder& f) {
+      {"SettingsOutsideThePromptRanges",
+       [=](const GameFolder& f) {
          patch(f, "GLOB.DAT", 0, le16(5));                    // maxPlayers, 10 to 100
          patch(f, "GLOB.DAT", 14, le16(4));                   // manAtArmsCost, 5 to 1000
          patch(f, "GLOB.DAT", 34, {0x70, 0x11, 0x01, 0x00});  // initialWheat 70000
@@ -290,7 +306,7 @@ TEST(ViewCheck, FindsEachKindOfGameFileProblem) {
         {"GLOB.DAT: ", "manAtArmsCost is 4, outside its range 5 to 1000"},
         {"GLOB.DAT: ", "initialWheat is 70000, outside its range 0 to 5000"}},
        3},
-      {"news log with Unix line ends",
+      {"NewsLogWithUnixLineEnds",
        [](const GameFolder& f) {
          Bytes news = f.get("NEWS.DAT");
          std::string text;
@@ -302,18 +318,18 @@ TEST(ViewCheck, FindsEachKindOfGameFileProblem) {
          "4 lines end with a line feed alone, the first here; the news log's lines end with CR LF"},
         {"NEWS.DAT:5: ", "the last line has no line end"}},
        2},
-      {"two countries on one cell",
+      {"TwoCountriesOnOneCell",
        [](const GameFolder& f) {
          patch(f, "COUNTRY.DAT", 7 * 95 + 13, {14, 3});
        },
        {{"COUNTRY.DAT: ",
          "Hesse (country 8) and Brunswick (country 1) both stand at column 14, row 3"}},
        1},
-      {"a country off the map",
+      {"ACountryOffTheMap",
        [](const GameFolder& f) { patch(f, "COUNTRY.DAT", 13, {50}); },
        {{"COUNTRY.DAT: ", "Brunswick (country 1) stands at column 50, row 3: off the map"}},
        1},
-      {"a country moved away from its marked cell",
+      {"ACountryMovedAwayFromItsMarkedCell",
        [](const GameFolder& f) {
          patch(f, "COUNTRY.DAT", 7 * 95 + 13, {5, 9});
        },
@@ -322,7 +338,7 @@ TEST(ViewCheck, FindsEachKindOfGameFileProblem) {
          "stands there"},
         {"MAP.DAT: ", "cell (5, 9) is Hesse (country 8)'s in COUNTRY.DAT, but it is not marked"}},
        2},
-      {"regions of MAP.DAT in pieces or without their cell",
+      {"RegionsOfMAPDATInPiecesOrWithoutTheirCell",
        [](const GameFolder& f) {
          patch(f, "MAP.DAT", 1, {3});                       // (1, 1) to Pomerania, far away
          patch(f, "MAP.DAT", 48 * (44 * 8 + 3) + 1, {10});  // Hesse's cell (4, 9) to Saxony
@@ -333,7 +349,18 @@ TEST(ViewCheck, FindsEachKindOfGameFileProblem) {
         {"MAP.DAT: ", "cell (4, 9): Saxony (country 10)'s region is in 2 pieces"},
         {"MAP.DAT: ", "cell (4, 9): Hesse (country 8)'s cell (4, 9) lies outside its region of"}},
        3},
-      {"the central cell unmarked",
+      {"ACapitalOfMapDatTouchedByAnotherRegion",
+       [](const GameFolder& f) {
+         // Columns 15 to 21 of row 3 to Brandenburg, up to Brunswick's cell (14, 3).
+         for (int column = 15; column <= 21; ++column) {
+           patch(f, "MAP.DAT", 48 * static_cast<std::size_t>(44 * 2 + column - 1) + 1, {2});
+         }
+       },
+       {{"MAP.DAT: ",
+         "cell (15, 3): Brandenburg (country 2)'s region touches the cell (14, 3) of Brunswick "
+         "(country 1); every cell beside a country's cell should be its own"}},
+       1},
+      {"TheCentralCellUnmarked",
        [](const GameFolder& f) {
          patch(f, "MAP.DAT", 48 * (44 * 6 + 21) + 4, {1, '0'});
        },
@@ -341,14 +368,25 @@ TEST(ViewCheck, FindsEachKindOfGameFileProblem) {
          "the central cell (22, 7) is not marked: it should have symbol '@' and cellKind 1"}},
        1},
   };
-  for (const GameCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    GameFolder folder;
-    makeGame(folder);
-    c.spoil(folder);
-    expectFindings(runView(folder.path(), {"check"}), c.expected, c.count);
-  }
 }
+
+void PrintTo(const GameCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
+
+class GameFileProblem : public ::testing::TestWithParam<GameCase> {};
+
+// Each kind of game file problem in a spoilt new game.
+TEST_P(GameFileProblem, IsFound) {
+  const GameCase& c = GetParam();
+  GameFolder folder;
+  makeGame(folder);
+  c.spoil(folder);
+  expectFindings(runView(folder.path(), {"check"}), c.expected, c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, GameFileProblem, ::testing::ValuesIn(gameCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewCheck, AFolderWithoutAGameOrNoFolderAtAll) {
   GameFolder folder;

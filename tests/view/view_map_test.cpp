@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <vterm.h>
 
+#include "support/exec_program.hpp"
 #include "view/view_support.hpp"
 
 using namespace duke::testing;
@@ -80,6 +81,23 @@ TEST(ViewMap, DrawsAMapSourceAsPlainText) {
   // A locale that cannot show code page 437 gets ASCII look-alikes.
   run = runView(folder.path(), {"map", "MAPDATA.DAT"}, {"LC_ALL=C"});
   EXPECT_EQ(run.out, expectedDrawing(kSourceTitle, "e"));
+}
+
+// Under the regions, the figures of fairness of a map whose every region is
+// whole: those of the nearest-country map, measured of it by other means.
+TEST(ViewMap, UnderTheRegionsGivesTheFiguresOfFairness) {
+  GameFolder folder;
+  folder.put("MAPDATA.DAT", joinLines(soundMapLines(), "\r\n"));
+  const RunResult run = runView(folder.path(), {"map", "--plain"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = splitLines(run.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3],
+            "    regions of 49 to 85 cells; each is one piece holding its country's cell");
+  EXPECT_EQ(lines[lines.size() - 2],
+            "    capital depth 3 (>= 2), neighbours 2 (>= 2), longest path 11 (<= 16)");
+  EXPECT_EQ(lines[lines.size() - 1],
+            "    perimeters x 1.500 (<= 1.6), mean distances x 1.257 (<= 1.5); 10 thin cells");
 }
 
 TEST(ViewMap, MapFileBuiltFromASourceDrawsTheSame) {
@@ -224,10 +242,7 @@ std::string onTerminal(const fs::path& folder, const std::vector<std::string>& a
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<std::string> argv = {DUKEVIEW_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (auto& a : argv) pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    execv(DUKEVIEW_PATH, pointers.data());
+    execProgram(argv);
     _exit(127);
   }
   std::string out;
@@ -270,27 +285,53 @@ TEST(ViewMap, ColoursOnlyATerminalThatWantsIt) {
   EXPECT_FALSE(coloured(runView(folder.path(), {"map"}).out));
 }
 
-TEST(ViewCommandLine, BadUsageExitsWithTwoAndSaysWhyOnStandardError) {
+namespace {
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
+
+class BadUsage : public ::testing::TestWithParam<UsageCase> {};
+
+// Wrong usage exits with 2 and says why on standard error.
+TEST_P(BadUsage, ExitsWithTwoAndSaysWhyOnStandardError) {
   GameFolder folder;
   folder.put("MAPDATA.DAT", kFixture);
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{}, "dukeview: no command given: map, check or show\n"},
-      {{"draw"}, "dukeview: unknown command 'draw'\n"},
-      {{"map", "--bold"}, "dukeview: unknown option '--bold'\n"},
-      {{"map", "--color=sometimes"},
-       "dukeview: --color takes auto, always or never, not 'sometimes'\n"},
-      {{"map", "a", "b"}, "dukeview: too many arguments for map\n"},
-      {{"show"}, "dukeview: show needs the FILE to show\n"},
-      {{"check", "--json"}, "dukeview: --json belongs to show\n"},
-      {{"show", "--plain", "MAPDATA.DAT"}, "dukeview: --color and --plain belong to map\n"},
-  };
-  for (const auto& [args, message] : cases) {
-    SCOPED_TRACE(args.empty() ? "(none)" : args[0] + " ...");
-    const RunResult run = runView(folder.path(), args);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, message + "Try 'dukeview --help' for more information.\n");
-  }
+  const RunResult run = runView(folder.path(), GetParam().args);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, GetParam().message + "Try 'dukeview --help' for more information.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, BadUsage,
+    ::testing::Values(
+        UsageCase{"NoCommand", {}, "dukeview: no command given: map, check or show\n"},
+        UsageCase{"UnknownCommand", {"draw"}, "dukeview: unknown command 'draw'\n"},
+        UsageCase{"UnknownOption", {"map", "--bold"}, "dukeview: unknown option '--bold'\n"},
+        UsageCase{"BadColour",
+                  {"map", "--color=sometimes"},
+                  "dukeview: --color takes auto, always or never, not 'sometimes'\n"},
+        UsageCase{"TooManyArguments", {"map", "a", "b"}, "dukeview: too many arguments for map\n"},
+        UsageCase{"ShowWithoutFile", {"show"}, "dukeview: show needs the FILE to show\n"},
+        UsageCase{"JsonOutsideShow", {"check", "--json"}, "dukeview: --json belongs to show\n"},
+        UsageCase{"PlainOutsideMap",
+                  {"show", "--plain", "MAPDATA.DAT"},
+                  "dukeview: --color and --plain belong to map\n"},
+        UsageCase{"ControlBytesInAnOption",
+                  {"map", "--\x1b]0;x\a"},
+                  "dukeview: unknown option '--?]0;x?'\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewCommandLine, NamesAFileItCannotReadAndAnswersHelpAndVersion) {
+  GameFolder folder;
+  folder.put("MAPDATA.DAT", kFixture);
   RunResult run = runView(folder.path(), {"map", "missing.dat"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, "dukeview: missing.dat: No such file or directory\n");

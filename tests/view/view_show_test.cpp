@@ -3,6 +3,9 @@
 // through the record types and compared byte for byte with the file.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+
 #include "files/country_record.hpp"
 #include "files/general_record.hpp"
 #include "files/map_cell.hpp"
@@ -47,8 +50,11 @@ std::vector<std::int64_t> numbers(const Json& j) {
 
 }  // namespace
 
-TEST(ViewShow, JsonOfEveryRecordFileRoundTripsEachField) {
-  GameFolder folder;
+namespace {
+
+// Record files whose every field holds a value of its own, by name.
+std::map<std::string, std::string> oddRecordFiles() {
+  std::map<std::string, std::string> files;
 
   SettingsRecord settings;
   settings.maxPlayers = 11;
@@ -71,7 +77,7 @@ TEST(ViewShow, JsonOfEveryRecordFileRoundTripsEachField) {
   settings.extraFlag = 200;
   std::string glob;
   append(glob, settings.toBytes());
-  folder.put("GLOB.DAT", glob);
+  files["GLOB.DAT"] = glob;
 
   std::string countries;
   for (int n = 1; n <= 10; ++n) {
@@ -82,7 +88,7 @@ TEST(ViewShow, JsonOfEveryRecordFileRoundTripsEachField) {
     if (n == 4) c.rulerName = kOddText;
     append(countries, c.toBytes());
   }
-  folder.put("COUNTRY.DAT", countries);
+  files["COUNTRY.DAT"] = countries;
 
   std::string messages;
   for (int n = 1; n <= 20; ++n) {
@@ -97,7 +103,7 @@ TEST(ViewShow, JsonOfEveryRecordFileRoundTripsEachField) {
     m.tailNumber = static_cast<std::int16_t>(n * 7);
     append(messages, m.toBytes());
   }
-  folder.put("MESSAGE.DAT", messages);
+  files["MESSAGE.DAT"] = messages;
 
   std::string map;
   for (int i = 0; i < 616; ++i) {
@@ -112,7 +118,7 @@ TEST(ViewShow, JsonOfEveryRecordFileRoundTripsEachField) {
     cell.tailNumbers = {static_cast<std::int16_t>(i), static_cast<std::int16_t>(-i)};
     append(map, cell.toBytes());
   }
-  folder.put("MAP.DAT", map);
+  files["MAP.DAT"] = map;
 
   GeneralRecord general;
   general.headNumber = -300;
@@ -121,132 +127,156 @@ TEST(ViewShow, JsonOfEveryRecordFileRoundTripsEachField) {
   general.tailNumbers = {-1, 4000};
   std::string gen;
   append(gen, general.toBytes());
-  folder.put("GEN.DAT", gen);
+  files["GEN.DAT"] = gen;
 
   std::string players;
   for (int i = 0; i < 2 * 590; ++i) players += static_cast<char>(i * 7);
-  folder.put("PLAYER.DAT", players);
+  files["PLAYER.DAT"] = players;
+  return files;
+}
 
-  {
-    const Json j = showJson(folder, "GLOB.DAT");
-    EXPECT_EQ(j["kind"].text(), "settings");
-    ASSERT_EQ(j["records"].array().size(), 1u);
-    const Json& r = j["records"][0];
-    SettingsRecord back;
-    back.maxPlayers = static_cast<std::int16_t>(r["maxPlayers"].number());
-    back.initialGold = static_cast<std::int16_t>(r["initialGold"].number());
-    back.brigandsPerManAtArms = static_cast<std::int16_t>(r["brigandsPerManAtArms"].number());
-    back.brigandsPerSpace = static_cast<std::int16_t>(r["brigandsPerSpace"].number());
-    back.brigandsOnMap = static_cast<std::int16_t>(r["brigandsOnMap"].number());
-    back.extraNumber = static_cast<std::int16_t>(r["extraNumber"].number());
-    back.treacheryPerDay = static_cast<std::int16_t>(r["treacheryPerDay"].number());
-    back.manAtArmsCost = static_cast<std::int16_t>(r["manAtArmsCost"].number());
-    back.keepAttacksPerDay = static_cast<std::int16_t>(r["keepAttacksPerDay"].number());
-    back.duelsPerDay = static_cast<std::int16_t>(r["duelsPerDay"].number());
-    back.initialSwordsmanship = static_cast<std::int16_t>(r["initialSwordsmanship"].number());
-    back.initialLeadership = static_cast<std::int16_t>(r["initialLeadership"].number());
-    back.initialReputation = static_cast<std::int16_t>(r["initialReputation"].number());
-    back.initialPeasants = static_cast<std::int32_t>(r["initialPeasants"].number());
-    back.initialMenAtArms = static_cast<std::int32_t>(r["initialMenAtArms"].number());
-    back.initialWheat = static_cast<std::int32_t>(r["initialWheat"].number());
-    back.extraText = r["extraText"].text();
-    back.extraFlag = static_cast<std::uint8_t>(r["extraFlag"].number());
-    EXPECT_EQ(r.object().size(), 18u);
-    std::string again;
-    append(again, back.toBytes());
-    EXPECT_EQ(again, glob);
-  }
-  {
-    const Json j = showJson(folder, "COUNTRY.DAT");
-    ASSERT_EQ(j["records"].array().size(), 10u);
-    std::string again;
-    for (const Json& r : j["records"].array()) {
-      CountryRecord c;
-      c.status = static_cast<std::uint8_t>(r["status"].number());
-      c.name = r["name"].text();
-      c.mapColumn = static_cast<std::uint8_t>(r["mapColumn"].number());
-      c.mapRow = static_cast<std::uint8_t>(r["mapRow"].number());
-      const auto n = numbers(r["numbers"]);
-      ASSERT_EQ(n.size(), 4u);
-      for (std::size_t i = 0; i < 4; ++i) c.numbers[i] = static_cast<std::int16_t>(n[i]);
-      c.rulerName = r["rulerName"].text();
-      c.rulerAlias = r["rulerAlias"].text();
-      append(again, c.toBytes());
-    }
-    EXPECT_EQ(again, countries);
-  }
-  {
-    const Json j = showJson(folder, "MESSAGE.DAT");
-    ASSERT_EQ(j["records"].array().size(), 20u);
-    std::string again;
-    for (const Json& r : j["records"].array()) {
-      MessageRecord m;
-      m.status = static_cast<std::uint8_t>(r["status"].number());
-      m.flag = static_cast<std::uint8_t>(r["flag"].number());
-      m.shortText = r["shortText"].text();
-      m.number = static_cast<std::int16_t>(r["number"].number());
-      m.longText = r["longText"].text();
-      ASSERT_EQ(r["lines"].array().size(), 5u);
-      for (std::size_t i = 0; i < 5; ++i) m.lines[i] = r["lines"][i].text();
-      m.tailNumber = static_cast<std::int16_t>(r["tailNumber"].number());
-      append(again, m.toBytes());
-    }
-    EXPECT_EQ(again, messages);
-  }
-  {
-    const Json j = showJson(folder, "MAP.DAT");
-    ASSERT_EQ(j["records"].array().size(), 616u);
-    std::string again;
-    int index = 0;
-    for (const Json& r : j["records"].array()) {
-      EXPECT_EQ(r["column"].number(), index % 44 + 1);
-      EXPECT_EQ(r["row"].number(), index / 44 + 1);
-      ++index;
-      MapCell cell;
-      cell.status = static_cast<std::uint8_t>(r["status"].number());
-      cell.mapValue = static_cast<std::uint8_t>(r["mapValue"].number());
-      cell.symbolCopy = r["symbolCopy"].text();
-      cell.symbol = r["symbol"].text();
-      cell.displayCode = static_cast<std::uint8_t>(r["displayCode"].number());
-      cell.cellKind = static_cast<CellKind>(r["cellKind"].number());
-      cell.shortText = r["shortText"].text();
-      const auto t = numbers(r["tailNumbers"]);
-      ASSERT_EQ(t.size(), 2u);
-      cell.tailNumbers = {static_cast<std::int16_t>(t[0]), static_cast<std::int16_t>(t[1])};
-      append(again, cell.toBytes());
-    }
-    EXPECT_EQ(again, map);
-  }
-  {
-    const Json j = showJson(folder, "GEN.DAT");
-    ASSERT_EQ(j["records"].array().size(), 1u);
-    const Json& r = j["records"][0];
-    GeneralRecord back;
-    back.headNumber = static_cast<std::int16_t>(r["headNumber"].number());
-    for (std::size_t i = 0; i < 3; ++i) back.texts[i] = r["texts"][i].text();
-    const auto f = numbers(r["flags"]);
-    const auto t = numbers(r["tailNumbers"]);
-    back.flags = {static_cast<std::uint8_t>(f.at(0)), static_cast<std::uint8_t>(f.at(1))};
-    back.tailNumbers = {static_cast<std::int16_t>(t.at(0)), static_cast<std::int16_t>(t.at(1))};
-    std::string again;
-    append(again, back.toBytes());
-    EXPECT_EQ(again, gen);
-  }
-  {
-    const Json j = showJson(folder, "PLAYER.DAT");
-    EXPECT_EQ(j["recordSize"].number(), 590);
-    ASSERT_EQ(j["records"].array().size(), 2u);
-    std::string again;
-    for (const Json& r : j["records"].array()) {
-      const std::string& hex = r["bytes"].text();
-      ASSERT_EQ(hex.size(), 2u * 590);
-      for (std::size_t i = 0; i < hex.size(); i += 2) {
-        again += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-      }
-    }
-    EXPECT_EQ(again, players);
+void settingsBack(const Json& j, std::string& again) {
+  EXPECT_EQ(j["kind"].text(), "settings");
+  ASSERT_EQ(j["records"].array().size(), 1u);
+  const Json& r = j["records"][0];
+  SettingsRecord back;
+  back.maxPlayers = static_cast<std::int16_t>(r["maxPlayers"].number());
+  back.initialGold = static_cast<std::int16_t>(r["initialGold"].number());
+  back.brigandsPerManAtArms = static_cast<std::int16_t>(r["brigandsPerManAtArms"].number());
+  back.brigandsPerSpace = static_cast<std::int16_t>(r["brigandsPerSpace"].number());
+  back.brigandsOnMap = static_cast<std::int16_t>(r["brigandsOnMap"].number());
+  back.extraNumber = static_cast<std::int16_t>(r["extraNumber"].number());
+  back.treacheryPerDay = static_cast<std::int16_t>(r["treacheryPerDay"].number());
+  back.manAtArmsCost = static_cast<std::int16_t>(r["manAtArmsCost"].number());
+  back.keepAttacksPerDay = static_cast<std::int16_t>(r["keepAttacksPerDay"].number());
+  back.duelsPerDay = static_cast<std::int16_t>(r["duelsPerDay"].number());
+  back.initialSwordsmanship = static_cast<std::int16_t>(r["initialSwordsmanship"].number());
+  back.initialLeadership = static_cast<std::int16_t>(r["initialLeadership"].number());
+  back.initialReputation = static_cast<std::int16_t>(r["initialReputation"].number());
+  back.initialPeasants = static_cast<std::int32_t>(r["initialPeasants"].number());
+  back.initialMenAtArms = static_cast<std::int32_t>(r["initialMenAtArms"].number());
+  back.initialWheat = static_cast<std::int32_t>(r["initialWheat"].number());
+  back.extraText = r["extraText"].text();
+  back.extraFlag = static_cast<std::uint8_t>(r["extraFlag"].number());
+  EXPECT_EQ(r.object().size(), 18u);
+  append(again, back.toBytes());
+}
+
+void countriesBack(const Json& j, std::string& again) {
+  ASSERT_EQ(j["records"].array().size(), 10u);
+  for (const Json& r : j["records"].array()) {
+    CountryRecord c;
+    c.status = static_cast<std::uint8_t>(r["status"].number());
+    c.name = r["name"].text();
+    c.mapColumn = static_cast<std::uint8_t>(r["mapColumn"].number());
+    c.mapRow = static_cast<std::uint8_t>(r["mapRow"].number());
+    const auto n = numbers(r["numbers"]);
+    ASSERT_EQ(n.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) c.numbers[i] = static_cast<std::int16_t>(n[i]);
+    c.rulerName = r["rulerName"].text();
+    c.rulerAlias = r["rulerAlias"].text();
+    append(again, c.toBytes());
   }
 }
+
+void messagesBack(const Json& j, std::string& again) {
+  ASSERT_EQ(j["records"].array().size(), 20u);
+  for (const Json& r : j["records"].array()) {
+    MessageRecord m;
+    m.status = static_cast<std::uint8_t>(r["status"].number());
+    m.flag = static_cast<std::uint8_t>(r["flag"].number());
+    m.shortText = r["shortText"].text();
+    m.number = static_cast<std::int16_t>(r["number"].number());
+    m.longText = r["longText"].text();
+    ASSERT_EQ(r["lines"].array().size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) m.lines[i] = r["lines"][i].text();
+    m.tailNumber = static_cast<std::int16_t>(r["tailNumber"].number());
+    append(again, m.toBytes());
+  }
+}
+
+void mapBack(const Json& j, std::string& again) {
+  ASSERT_EQ(j["records"].array().size(), 616u);
+  int index = 0;
+  for (const Json& r : j["records"].array()) {
+    EXPECT_EQ(r["column"].number(), index % 44 + 1);
+    EXPECT_EQ(r["row"].number(), index / 44 + 1);
+    ++index;
+    MapCell cell;
+    cell.status = static_cast<std::uint8_t>(r["status"].number());
+    cell.mapValue = static_cast<std::uint8_t>(r["mapValue"].number());
+    cell.symbolCopy = r["symbolCopy"].text();
+    cell.symbol = r["symbol"].text();
+    cell.displayCode = static_cast<std::uint8_t>(r["displayCode"].number());
+    cell.cellKind = static_cast<CellKind>(r["cellKind"].number());
+    cell.shortText = r["shortText"].text();
+    const auto t = numbers(r["tailNumbers"]);
+    ASSERT_EQ(t.size(), 2u);
+    cell.tailNumbers = {static_cast<std::int16_t>(t[0]), static_cast<std::int16_t>(t[1])};
+    append(again, cell.toBytes());
+  }
+}
+
+void generalBack(const Json& j, std::string& again) {
+  ASSERT_EQ(j["records"].array().size(), 1u);
+  const Json& r = j["records"][0];
+  GeneralRecord back;
+  back.headNumber = static_cast<std::int16_t>(r["headNumber"].number());
+  for (std::size_t i = 0; i < 3; ++i) back.texts[i] = r["texts"][i].text();
+  const auto f = numbers(r["flags"]);
+  const auto t = numbers(r["tailNumbers"]);
+  back.flags = {static_cast<std::uint8_t>(f.at(0)), static_cast<std::uint8_t>(f.at(1))};
+  back.tailNumbers = {static_cast<std::int16_t>(t.at(0)), static_cast<std::int16_t>(t.at(1))};
+  append(again, back.toBytes());
+}
+
+void playersBack(const Json& j, std::string& again) {
+  EXPECT_EQ(j["recordSize"].number(), 590);
+  ASSERT_EQ(j["records"].array().size(), 2u);
+  for (const Json& r : j["records"].array()) {
+    const std::string& hex = r["bytes"].text();
+    ASSERT_EQ(hex.size(), 2u * 590);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+      again += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+  }
+}
+
+struct RoundTrip {
+  const char* name;  // the file's, without its dot
+  void (*rebuild)(const Json& json, std::string& again);
+};
+
+void PrintTo(const RoundTrip& row, std::ostream* os) { *os << row.name; }
+
+std::string fileNameOf(const RoundTrip& row) {
+  std::string name = row.name;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name.substr(0, name.size() - 3) + ".DAT";
+}
+
+}  // namespace
+
+class JsonOfARecordFile : public ::testing::TestWithParam<RoundTrip> {};
+
+// The JSON of each record file parsed back, rebuilt through the record
+// types and compared byte for byte with the file.
+TEST_P(JsonOfARecordFile, RoundTripsEachField) {
+  static const std::map<std::string, std::string> kFiles = oddRecordFiles();
+  const std::string name = fileNameOf(GetParam());
+  GameFolder folder;
+  for (const auto& [file, bytes] : kFiles) folder.put(file, bytes);
+  std::string again;
+  GetParam().rebuild(showJson(folder, name), again);
+  EXPECT_EQ(again, kFiles.at(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, JsonOfARecordFile,
+    ::testing::Values(RoundTrip{"GlobDat", settingsBack}, RoundTrip{"CountryDat", countriesBack},
+                      RoundTrip{"MessageDat", messagesBack}, RoundTrip{"MapDat", mapBack},
+                      RoundTrip{"GenDat", generalBack}, RoundTrip{"PlayerDat", playersBack}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewShow, JsonOfTheTextFilesKeepsEveryByte) {
   GameFolder folder;
@@ -279,6 +309,33 @@ TEST(ViewShow, JsonOfTheTextFilesKeepsEveryByte) {
 
 // Each region's cells and pieces and whether it holds its country's cell,
 // for a map source and the map file built from it alike.
+// The figures of fairness of the nearest-country map, measured of it by
+// other means, from its source and from the MAP.DAT built of it.
+TEST(ViewShow, JsonCarriesTheFiguresOfAMap) {
+  GameFolder folder;
+  folder.put("MAPDATA.DAT", joinLines(soundMapLines(), "\r\n"));
+  ASSERT_EQ(runHeadless(DUKEINIT_PATH, folder.path()).exitCode, 0);
+  for (const char* name : {"MAPDATA.DAT", "MAP.DAT"}) {
+    SCOPED_TRACE(name);
+    const Json j = showJson(folder, name);
+    const Json& figures = j["figures"];
+    EXPECT_EQ(figures["smallestDepth"].number(), 3);
+    EXPECT_EQ(figures["fewestNeighbours"].number(), 2);
+    EXPECT_EQ(figures["longestPath"].number(), 11);
+    EXPECT_EQ(figures["perimeterRatioThousandths"].number(), 1500);
+    EXPECT_EQ(figures["meanDistanceRatioThousandths"].number(), 1257);
+    EXPECT_EQ(figures["thinCells"].number(), 10);
+    EXPECT_TRUE(std::get<bool>(figures["fair"].value));
+    const Json& regions = j["regions"];
+    EXPECT_EQ(regions[0]["depth"].number(), 4);                       // Brunswick
+    EXPECT_EQ(regions[9]["neighbours"].number(), 6);                  // Saxony, in the middle
+    EXPECT_EQ(regions[4]["longestPath"].number(), 11);                // Bavaria
+    EXPECT_EQ(regions[8]["perimeter"].number(), 32);                  // Westphalia, in its corner
+    EXPECT_EQ(regions[5]["meanDistanceThousandths"].number(), 4031);  // Franconia
+    EXPECT_EQ(regions[9]["thinCells"].number(), 3);
+  }
+}
+
 TEST(ViewShow, JsonCountsTheRegionsOfAMap) {
   std::vector<std::string> lines = soundMapLines();
   lines[0][0] = '3';  // a piece of Pomerania's region far from its cell

@@ -28,7 +28,9 @@ void PrintTo(const ErrorRow& row, std::ostream* os) { *os << row.name; }
 const ErrorRow kErrorRows[] = {
   //  code  name                                  create openRd read  write close
   // The report's codes are the system's own numbers.
-  {2,    "ERROR_FILE_NOT_FOUND",                  2,     2,     2,    2,    2},
+  // A create that finds no file finds no path (a dangling link into a
+  // missing folder), as on Linux.
+  {2,    "ERROR_FILE_NOT_FOUND",                  3,     2,     2,    2,    2},
   {3,    "ERROR_PATH_NOT_FOUND",                  3,     3,     3,    3,    3},
   {4,    "ERROR_TOO_MANY_OPEN_FILES",             4,     4,     4,    4,    4},
   {5,    "ERROR_ACCESS_DENIED",                   5,     5,     5,    5,    5},
@@ -46,6 +48,8 @@ const ErrorRow kErrorRows[] = {
   // A full disk: 101 for a write, as on Linux 5 for a create.
   {112,  "ERROR_DISK_FULL",                       5,     101,   101,  101,  101},
   {39,   "ERROR_HANDLE_DISK_FULL",                5,     101,   101,  101,  101},
+  // A file size limit, as EFBIG on Linux.
+  {223,  "ERROR_FILE_TOO_LARGE",                  101,   101,   101,  101,  101},
   // The device errors: 150 plus their place from write-protect on.
   {19,   "ERROR_WRITE_PROTECT",                   150,   150,   150,  150,  150},
   {21,   "ERROR_NOT_READY",                       152,   152,   152,  152,  152},

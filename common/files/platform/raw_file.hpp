@@ -4,7 +4,9 @@
 //
 // These calls know nothing of the screen. The kit's files reach them only
 // through SystemFile (files/system_file.hpp), which hands pending screen
-// output to the display before each call, since any of them may wait.
+// output to the display before each call, since any of them may wait;
+// dukeview, which has no screen and never waits, through ReadOnlyFile and
+// StandardOutput (files/read_only_file.hpp, files/standard_output.hpp).
 #pragma once
 
 #include <cstddef>
@@ -54,13 +56,37 @@ void discardFile(FileHandle& file) noexcept;
 enum class Stream { output, error };
 void writeStream(Stream stream, std::string_view bytes) noexcept;
 
-// For dukeview, which reports instead of stopping: the whole of a plain
-// file, never waiting (a FIFO, a device or a folder is refused); false with
-// the reason in error: the system's own text, "is a directory" or "not a
-// regular file".
-[[nodiscard]] bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+// Text for a person (usage, version, complaints) in UTF-8 with LF line ends,
+// on one of the program's streams as this system shows text: as it stands on
+// POSIX; on Windows with CR LF line ends, and on a console as its characters
+// (WriteConsoleW), elsewhere (a file, a pipe) as UTF-8.
+// True when the stream took all of it; else false, with the system's reason
+// in *reason when given.
+bool writeText(Stream stream, std::string_view text, std::string* reason = nullptr) noexcept;
+
+// writeStream, checked: false with the system's reason when the stream did
+// not take all of the bytes (a full disk, a closed pipe).
+[[nodiscard]] bool writeStreamChecked(Stream stream, std::string_view bytes,
+                                      std::string& reason) noexcept;
+
+// For dukeview, which looks at files and reports a failure instead of
+// stopping. Each false result leaves the system's own reason in error.
+enum class PathKind { missing, plain, folder, other };
+
+// What the path names, a symbolic link followed: missing when nothing is
+// there (no such file, or a part of the path that is no folder).
+[[nodiscard]] bool kindOfPath(const std::string& path, PathKind& kind, std::string& error);
+
+// Opens a plain file for reading, never waiting, and tells its size. A
+// missing file sets kind to missing; a folder or anything else that is no
+// plain file (a FIFO, a device) is closed again and refused with "is a
+// directory" or "not a regular file".
+[[nodiscard]] bool openPlainFile(const std::string& path, FileHandle& file, PathKind& kind,
+                                 std::uint64_t& size, std::string& error);
+// At most into.size() bytes from the file's position; got is 0 at its end.
+[[nodiscard]] bool readPlainFile(FileHandle file, std::span<std::uint8_t> into, std::size_t& got,
                                  std::string& error);
-// True when the path names a plain file (a symlink to one counts).
-[[nodiscard]] bool isRegularFile(const std::string& path);
+// Back to the file's first byte.
+[[nodiscard]] bool rewindPlainFile(FileHandle file, std::string& error);
 
 }  // namespace duke::platform

@@ -3,6 +3,10 @@
 // its standard output. The console is in console.hpp, files in raw_file.hpp.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "files/date.hpp"
 
 namespace duke::platform {
@@ -33,5 +37,14 @@ void armCrashRestore();
 
 // True when standard output is a terminal (dukeview's colour decision).
 [[nodiscard]] bool standardOutputIsTerminal();
+
+// The program's arguments (argv[0] first) in UTF-8, as they were typed: on
+// POSIX argv as it stands; on Windows the wide command line, split as the C
+// run-time splits it, so that no character is lost to the ANSI code page.
+[[nodiscard]] std::vector<std::string> programArguments(int argc, char** argv);
+
+// Where this system's user reads the manual of a program, for its --help:
+// its manual page on Linux; the README and WINDOWS.txt of the ZIP on Windows.
+[[nodiscard]] std::string manualReference(std::string_view program);
 
 }  // namespace duke::platform

@@ -70,7 +70,10 @@ int consoleRows() { return terminal.rows; }
 void enterKeyMode() {
   if (terminal.fd < 0) return;
   struct termios mode = terminal.found;
-  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOCTL | IEXTEN);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+#ifdef ECHOCTL  // not POSIX (Linux and the BSDs): Ctrl-C not echoed as ^C by the terminal
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
+#endif
   mode.c_lflag |= ISIG | NOFLSH;  // type-ahead is dropped by the program itself
   mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
   mode.c_cc[VMIN] = 1;

@@ -40,7 +40,9 @@ IoResult codeForErrno(int error, FileOperation operation) {
       return kDiskWriteError;
     case ENXIO:
     case ENODEV:
+#ifdef ENOMEDIUM  // Linux: no medium in the drive
     case ENOMEDIUM:
+#endif
       return kDeviceErrorBase + 2;  // drive not ready
     case ENOTSUP:
     case ENOTTY:
@@ -49,13 +51,17 @@ IoResult codeForErrno(int error, FileOperation operation) {
       return kDeviceErrorBase + 5;  // bad request length
     case ESPIPE:
       return kDeviceErrorBase + 6;  // seek error
+#ifdef EMEDIUMTYPE                  // Linux
     case EMEDIUMTYPE:
       return kDeviceErrorBase + 7;  // media type not recognised
-    case EIO:                       // the device failed without saying how
+#endif
+    case EIO:  // the device failed without saying how
     case ENOMEM:
     case EAGAIN:
     case ESTALE:
+#ifdef EREMOTEIO  // Linux
     case EREMOTEIO:
+#endif
     case EOVERFLOW:
       return kGeneralFailure;
     default:

@@ -81,38 +81,90 @@ void writeStream(Stream stream, std::string_view bytes) noexcept {
   posix::writeFully(stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO, bytes);
 }
 
-bool isRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+bool writeStreamChecked(Stream stream, std::string_view bytes, std::string& reason) noexcept {
+  if (posix::writeAll(stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO, bytes)) return true;
+  try {
+    reason = std::strerror(errno);
+  } catch (...) {
+    // No memory for the reason: the failure is still told by the result.
+  }
+  return false;
 }
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  bytes.clear();
+bool writeText(Stream stream, std::string_view text, std::string* reason) noexcept {
+  std::string ignored;
+  return writeStreamChecked(stream, text, reason != nullptr ? *reason : ignored);
+}
+
+namespace {
+
+PathKind kindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return PathKind::plain;
+  return S_ISDIR(mode) ? PathKind::folder : PathKind::other;
+}
+
+bool failed(std::string& error) {
+  error = std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
+bool kindOfPath(const std::string& path, PathKind& kind, std::string& error) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    kind = kindOfMode(info.st_mode);
+    return true;
+  }
+  if (errno == ENOENT || errno == ENOTDIR) {
+    kind = PathKind::missing;
+    return true;
+  }
+  return failed(error);
+}
+
+bool openPlainFile(const std::string& path, FileHandle& file, PathKind& kind, std::uint64_t& size,
+                   std::string& error) {
+  // Without waiting: a FIFO would block the open itself until a writer came.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
+    kind = errno == ENOENT || errno == ENOTDIR ? PathKind::missing : PathKind::other;
+    return failed(error);
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file";
+  if (::fstat(fd, &info) != 0) {
+    const int why = errno;
     ::close(fd);
+    errno = why;
+    kind = PathKind::other;
+    return failed(error);
+  }
+  kind = kindOfMode(info.st_mode);
+  if (kind != PathKind::plain) {
+    ::close(fd);
+    error = kind == PathKind::folder ? "is a directory" : "not a regular file";
     return false;
   }
-  std::uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  ::close(fd);
+  file = fd;
+  size = static_cast<std::uint64_t>(info.st_size);
   return true;
+}
+
+bool readPlainFile(FileHandle file, std::span<std::uint8_t> into, std::size_t& got,
+                   std::string& error) {
+  got = 0;
+  for (;;) {
+    const ssize_t n = ::read(static_cast<int>(file), into.data(), into.size());
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (errno != EINTR) return failed(error);
+  }
+}
+
+bool rewindPlainFile(FileHandle file, std::string& error) {
+  return ::lseek(static_cast<int>(file), 0, SEEK_SET) == 0 || failed(error);
 }
 
 }  // namespace duke::platform

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,13 @@
 
 #include "files/platform/console.hpp"
 #include "files/platform/posix/wait.hpp"
+
+// ppoll (Linux with _GNU_SOURCE; the BSDs have it too) waits for one
+// descriptor whatever its number; POSIX.1-2008's pselect is the same wait
+// for a descriptor below FD_SETSIZE, where a program's few files are.
+#if defined(__linux__) && defined(_GNU_SOURCE)
+#define DUKE_HAVE_PPOLL 1
+#endif
 
 namespace duke::platform {
 
@@ -82,6 +90,15 @@ CalendarDate localDate() {
 
 bool standardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
+std::vector<std::string> programArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+std::string manualReference(std::string_view program) {
+  const std::string name(program);
+  return "man 6 " + name + " (in the kit: man -l man/" + name + ".6)";
+}
+
 namespace posix {
 
 bool interruptPending() noexcept { return interruptFlag != 0; }
@@ -97,9 +114,20 @@ InputWait waitForInput(int fd, int timeoutMs) {
   InputWait result = InputWait::failed;
   int error = 0;
   for (;;) {
-    struct pollfd wanted = {fd, POLLIN, 0};
     const struct timespec* wait = interruptFlag != 0 ? &noWait : timeoutMs < 0 ? nullptr : &limit;
+#ifdef DUKE_HAVE_PPOLL
+    struct pollfd wanted = {fd, POLLIN, 0};
     const int ready = ppoll(&wanted, 1, wait, &previous);
+#else
+    if (fd < 0 || fd >= FD_SETSIZE) {
+      error = EBADF;
+      break;
+    }
+    fd_set wanted;
+    FD_ZERO(&wanted);
+    FD_SET(fd, &wanted);
+    const int ready = pselect(fd + 1, &wanted, nullptr, nullptr, wait, &previous);
+#endif
     error = errno;
     if (ready > 0) {
       result = InputWait::readable;
@@ -121,12 +149,21 @@ InputWait waitForInput(int fd, int timeoutMs) {
 }
 
 void writeFully(int fd, std::string_view bytes) noexcept {
+  (void)writeAll(fd, bytes);  // the display is gone; the program goes on without it
+}
+
+bool writeAll(int fd, std::string_view bytes) noexcept {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the display is gone; the program goes on without it
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;  // nothing taken and no reason given: the disk is full
+      return false;
+    }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 }  // namespace posix

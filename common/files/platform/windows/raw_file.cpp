@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "files/platform/windows/wait.hpp"
@@ -10,20 +11,41 @@
 namespace duke::platform {
 
 using win32::codeForSystemError;
+using win32::systemText;
+
+namespace win32 {
+
+std::string systemText(unsigned long error) {
+  char* text = nullptr;
+  const DWORD size = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message =
+      size > 0 && text != nullptr ? std::string(text, size) : "error " + std::to_string(error);
+  if (text != nullptr) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message;
+}
+
+bool wideName(const char* name, std::wstring& wide) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+  if (size <= 0) return false;
+  wide.resize(static_cast<std::size_t>(size));
+  if (MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), size) != size) return false;
+  wide.pop_back();  // the terminating zero stays in the string's own storage
+  return true;
+}
+
+}  // namespace win32
+
+using win32::wideName;
 
 namespace {
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
-
-// The name in UTF-16, from the ANSI code page the callers' texts are in.
-bool wideName(const char* name, std::wstring& wide) {
-  const int size = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
-  if (size <= 0) return false;
-  wide.resize(static_cast<std::size_t>(size));
-  if (MultiByteToWideChar(CP_ACP, 0, name, -1, wide.data(), size) != size) return false;
-  wide.pop_back();  // the terminating zero stays in the string's own storage
-  return true;
-}
 
 IoResult openHandle(const char* name, DWORD access, DWORD sharing, DWORD disposition,
                     FileOperation operation, FileHandle& file) {
@@ -102,22 +124,6 @@ void discardFile(FileHandle& file) noexcept {
 
 namespace {
 
-// The system's own text for an error code, without the line end.
-std::string systemText(DWORD error) {
-  char* text = nullptr;
-  const DWORD size = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message =
-      size > 0 && text != nullptr ? std::string(text, size) : "error " + std::to_string(error);
-  if (text != nullptr) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == ' ' || message.back() == '.')) {
-    message.pop_back();
-  }
-  return message;
-}
-
 // Opens whatever the path names (a folder too) for reading, never waiting.
 HANDLE openAnything(const std::string& path) {
   std::wstring wide;
@@ -127,58 +133,150 @@ HANDLE openAnything(const std::string& path) {
                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-enum class Kind { plain, folder, other };
-
-Kind kindOf(HANDLE handle) {
-  if (GetFileType(handle) != FILE_TYPE_DISK) return Kind::other;
+PathKind kindOf(HANDLE handle) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return PathKind::other;
   BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileInformationByHandle(handle, &info) == 0) return Kind::other;
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Kind::folder;
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) return Kind::other;
-  return Kind::plain;
+  if (GetFileInformationByHandle(handle, &info) == 0) return PathKind::other;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::folder;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) return PathKind::other;
+  return PathKind::plain;
+}
+
+bool isMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_INVALID_NAME;
+}
+
+bool failed(DWORD code, std::string& error) {
+  error = systemText(code);
+  return false;
 }
 
 }  // namespace
 
-bool isRegularFile(const std::string& path) {
+bool kindOfPath(const std::string& path, PathKind& kind, std::string& error) {
   const HANDLE handle = openAnything(path);  // follows a symbolic link, as stat does
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool plain = kindOf(handle) == Kind::plain;
-  CloseHandle(handle);
-  return plain;
-}
-
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  bytes.clear();
-  const HANDLE handle = openAnything(path);
   if (handle == INVALID_HANDLE_VALUE) {
-    error = systemText(GetLastError());
-    return false;
+    const DWORD code = GetLastError();
+    if (!isMissing(code)) return failed(code, error);
+    kind = PathKind::missing;
+    return true;
   }
-  const Kind kind = kindOf(handle);
-  if (kind != Kind::plain) {
-    error = kind == Kind::folder ? "is a directory" : "not a regular file";
-    CloseHandle(handle);
-    return false;
-  }
-  std::uint8_t buffer[65536];
-  for (;;) {
-    DWORD n = 0;
-    if (ReadFile(handle, buffer, sizeof buffer, &n, nullptr) == 0) {
-      error = systemText(GetLastError());
-      CloseHandle(handle);
-      return false;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
+  kind = kindOf(handle);
   CloseHandle(handle);
   return true;
+}
+
+bool openPlainFile(const std::string& path, FileHandle& file, PathKind& kind, std::uint64_t& size,
+                   std::string& error) {
+  const HANDLE handle = openAnything(path);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    kind = isMissing(code) ? PathKind::missing : PathKind::other;
+    return failed(code, error);
+  }
+  kind = kindOf(handle);
+  LARGE_INTEGER length{};
+  if (kind == PathKind::plain && GetFileSizeEx(handle, &length) == 0) {
+    const DWORD code = GetLastError();
+    CloseHandle(handle);
+    kind = PathKind::other;
+    return failed(code, error);
+  }
+  if (kind != PathKind::plain) {
+    CloseHandle(handle);
+    error = kind == PathKind::folder ? "is a directory" : "not a regular file";
+    return false;
+  }
+  file = reinterpret_cast<FileHandle>(handle);
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  return true;
+}
+
+bool readPlainFile(FileHandle file, std::span<std::uint8_t> into, std::size_t& got,
+                   std::string& error) {
+  DWORD n = 0;
+  const auto size = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1U << 30U));
+  got = 0;
+  if (ReadFile(handleOf(file), into.data(), size, &n, nullptr) == 0) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_HANDLE_EOF) return true;
+    return failed(code, error);
+  }
+  got = n;
+  return true;
+}
+
+bool rewindPlainFile(FileHandle file, std::string& error) {
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) != 0 ||
+         failed(GetLastError(), error);
 }
 
 void writeStream(Stream stream, std::string_view bytes) noexcept {
   win32::writeFully(GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE),
                     bytes);
+}
+
+bool writeStreamChecked(Stream stream, std::string_view bytes, std::string& reason) noexcept {
+  const HANDLE handle =
+      GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  if (win32::writeAll(handle, bytes)) return true;
+  try {
+    reason = systemText(GetLastError());
+  } catch (...) {
+    // No memory for the reason: the failure is still told by the result.
+  }
+  return false;
+}
+
+bool writeText(Stream stream, std::string_view text, std::string* reason) noexcept {
+  const HANDLE handle =
+      GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD error = ERROR_INVALID_HANDLE;
+  try {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+      std::string lines;
+      lines.reserve(text.size() + text.size() / 8);
+      char previous = '\0';
+      for (const char c : text) {
+        if (c == '\n' && previous != '\r') lines += '\r';
+        lines += c;
+        previous = c;
+      }
+      DWORD mode = 0;
+      if (GetConsoleMode(handle, &mode) == 0) {
+        if (win32::writeAll(handle, lines)) return true;  // a file or a pipe: UTF-8
+        error = GetLastError();
+      } else {
+        const int size = MultiByteToWideChar(CP_UTF8, 0, lines.data(),
+                                             static_cast<int>(lines.size()), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+        if (size > 0) {
+          MultiByteToWideChar(CP_UTF8, 0, lines.data(), static_cast<int>(lines.size()), wide.data(),
+                              size);
+        }
+        std::wstring_view left = wide;
+        error = NO_ERROR;
+        while (!left.empty() && error == NO_ERROR) {
+          DWORD written = 0;
+          const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left.size(), 8192));
+          if (WriteConsoleW(handle, left.data(), chunk, &written, nullptr) == 0) {
+            error = GetLastError();
+          } else if (written == 0) {
+            error = ERROR_WRITE_FAULT;
+          } else {
+            left.remove_prefix(written);
+          }
+        }
+        if (error == NO_ERROR) return true;
+      }
+    }
+    if (reason != nullptr) *reason = systemText(error);
+  } catch (...) {
+    // No memory for the text: it is not shown; the result tells.
+  }
+  return false;
 }
 
 }  // namespace duke::platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/platform/console.hpp"
+#include "files/platform/windows/command_line.hpp"
 #include "files/platform/windows/wait.hpp"
 
 namespace duke::platform {
@@ -71,6 +72,49 @@ bool localeShowsUnicode() {
   // The ANSI code page is Windows' answer to the locale's character set.
   static const bool unicode = GetACP() == CP_UTF8;
   return unicode;
+}
+
+namespace {
+
+std::string utf8Of(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                        nullptr, nullptr);
+  }
+  return text;
+}
+
+std::string utf8OfAnsi(const char* ansi) {
+  const int size = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
+  if (size <= 1) return {};
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide.data(), size);
+  wide.pop_back();
+  return utf8Of(wide);
+}
+
+}  // namespace
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+  const wchar_t* line = GetCommandLineW();
+  std::vector<std::wstring> wide;
+  if (line != nullptr) wide = win32::splitCommandLine(line);
+  std::vector<std::string> arguments;
+  // The C run-time split the same line by the same rules; should the counts
+  // ever differ, its own arguments are taken, from the ANSI code page.
+  const bool same = wide.size() == static_cast<std::size_t>(argc);
+  for (int i = 0; i < argc; ++i) {
+    arguments.push_back(same ? utf8Of(wide[static_cast<std::size_t>(i)]) : utf8OfAnsi(argv[i]));
+  }
+  return arguments;
+}
+
+std::string manualReference(std::string_view program) {
+  return "README.md and WINDOWS.txt, beside " + std::string(program) + ".exe in the kit's folder";
 }
 
 CalendarDate localDate() {
@@ -172,14 +216,24 @@ ConsoleWait waitForConsole(void* input, int timeoutMs) {
   return ConsoleWait::failed;
 }
 
-void writeFully(void* handle, std::string_view bytes) noexcept {
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+void writeFully(void* handle, std::string_view bytes) noexcept { (void)writeAll(handle, bytes); }
+
+bool writeAll(void* handle, std::string_view bytes) noexcept {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30U));
-    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == 0 || written == 0) return;
+    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == 0) return false;
+    if (written == 0) {
+      SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
     bytes.remove_prefix(written);
   }
+  return true;
 }
 
 }  // namespace win32

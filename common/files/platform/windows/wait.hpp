@@ -1,11 +1,12 @@
 // Inside the Windows side of the seam: the interrupt request raised by the
 // console's control handler, the reads that may have to wait (a pipe, a
 // device) with the interrupt let through, the wait for the console's keys,
-// and the write of all bytes to a handle. HANDLEs are passed as void* so
+// the write of all bytes to a handle, and an error code's text. HANDLEs are passed as void* so
 // that this header needs no <windows.h>.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace duke::platform::win32 {
@@ -33,5 +34,16 @@ enum class ConsoleWait { ready, timedOut, interrupted, failed };
 
 // Writes all of the bytes; a handle that takes nothing more is left alone.
 void writeFully(void* handle, std::string_view bytes) noexcept;
+
+// The same, checked: false with the reason in GetLastError when the handle
+// did not take all of the bytes.
+[[nodiscard]] bool writeAll(void* handle, std::string_view bytes) noexcept;
+
+// A UTF-8 name (as the arguments are: programArguments) in UTF-16.
+[[nodiscard]] bool wideName(const char* name, std::wstring& wide);
+
+// The system's own text for an error code (GetLastError), without its line
+// end or full stop: the reason dukeview and dukemap give.
+[[nodiscard]] std::string systemText(unsigned long error);
 
 }  // namespace duke::platform::win32

@@ -21,6 +21,7 @@ constexpr unsigned long kErrorDiskFull = 112;
 constexpr unsigned long kErrorInvalidName = 123;
 constexpr unsigned long kErrorBadPathname = 161;
 constexpr unsigned long kErrorAlreadyExists = 183;
+constexpr unsigned long kErrorFileTooLarge = 223;
 constexpr unsigned long kErrorFilenameExcedRange = 206;
 constexpr unsigned long kErrorDirectory = 267;
 constexpr unsigned long kErrorOperationAborted = 995;
@@ -35,8 +36,11 @@ IoResult codeForSystemError(unsigned long error, FileOperation operation) {
       return kGeneralFailure;  // a failure without a reason is still a failure
     case kErrorOperationAborted:
       return kInterrupted;
-    // The codes of the report are the system's own numbers for them.
     case kErrorFileNotFound:
+      // Our names have no folder part, so a create that finds no file (a
+      // dangling link into a missing folder) finds no path, as on Linux.
+      return operation == FileOperation::create ? kPathNotFound : kFileNotFound;
+    // The codes of the report are the system's own numbers for them.
     case kErrorPathNotFound:
     case kErrorTooManyOpenFiles:
     case kErrorAccessDenied:
@@ -57,6 +61,8 @@ IoResult codeForSystemError(unsigned long error, FileOperation operation) {
       // As on Linux: a create that finds no room for a new file is refused
       // as on a full directory; only a write can come up short.
       return operation == FileOperation::create ? kAccessDenied : kDiskWriteError;
+    case kErrorFileTooLarge:
+      return kDiskWriteError;  // as EFBIG on Linux: a file size limit
     case kErrorNotEnoughMemory:
     case kErrorOutOfMemory:
       return kGeneralFailure;

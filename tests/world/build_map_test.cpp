@@ -10,6 +10,7 @@
 #include "files/map_cell.hpp"
 #include "support/expected_game_bytes.hpp"
 #include "support/game_folder.hpp"
+#include "world/build_map.hpp"
 
 namespace {
 

@@ -1,3 +1,7 @@
+#include "world/build_map.hpp"
+
+#include <string>
+
 #include "files/map_cell.hpp"
 #include "files/record_file.hpp"
 #include "files/run_error.hpp"

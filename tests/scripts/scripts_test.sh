@@ -1,0 +1,368 @@
+#!/usr/bin/env bash
+# The kit's scripts and the README's commands, as a user runs them.
+#
+#   scripts_test.sh CASE
+#
+# Each case is one ctest test (tests/scripts/CMakeLists.txt). The scripts
+# run from a scratch copy of the kit, in a folder whose name holds a blank
+# and an apostrophe, with the programs of this build in build/release as
+# scripts/new-game expects them and a cmake that only notes it was called
+# (the build itself is not what is tested). From the environment:
+# KIT_SOURCE (the kit's source folder), BUILD_DIR (this build), DUKEINIT,
+# DUKEDIT, DUKEVIEW, DUKEMAP (its programs). Exit 0 passed, 1 failed,
+# 77 skipped (a fixture the machine cannot make).
+set -euo pipefail
+exec </dev/null
+export LC_ALL=C
+real_cmake=$(command -v cmake)
+
+case=${1:?usage: scripts_test.sh CASE}
+scratch=$(mktemp -d)
+chmod 755 "$scratch"
+cleanup() {
+  chmod -R u+w "$scratch" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+# As GoogleTest reports a skip, so scripts/test lists it with the others.
+skip() {
+  echo "scripts_test.sh: Skipped"
+  echo "cannot make fixture: $*"
+  echo "[  SKIPPED ] Scripts.$case"
+  exit 77
+}
+expect_eq() { # what expected actual
+  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+expect_has() { # what needle haystack
+  [[ "$3" == *"$2"* ]] || fail "$1: [$2] not in [$3]"
+}
+
+# The scratch kit: the scripts and the bundled map as they are, stand-ins
+# for the build's sources an hour old, and this build's programs.
+kit="$scratch/bob's kit"
+make_kit() {
+  mkdir -p "$kit/scripts/lib" "$kit/data" "$kit/cmake" "$kit/common"
+  cp "$KIT_SOURCE/scripts/new-game" "$KIT_SOURCE/scripts/test" "$kit/scripts/"
+  cp "$KIT_SOURCE"/scripts/lib/* "$kit/scripts/lib/"
+  cp "$KIT_SOURCE/data/MAPDATA.DAT" "$kit/data/"
+  touch "$kit/CMakeLists.txt" "$kit/CMakePresets.json" "$kit/cmake/toolchain.cmake" \
+    "$kit/common/CMakeLists.txt" "$kit/common/world.cpp"
+  find "$kit" -type f -exec touch -d '1 hour ago' {} +
+  local program
+  for program in "$DUKEINIT:init" "$DUKEDIT:edit" "$DUKEVIEW:view" "$DUKEMAP:map"; do
+    mkdir -p "$kit/build/release/${program##*:}"
+    cp "${program%:*}" "$kit/build/release/${program##*:}/"
+  done
+}
+# A folder of commands put first on the PATH: a cmake that notes its
+# arguments in $scratch/cmake.log, and whatever a case adds.
+tools=$scratch/tools
+mkdir -p "$tools"
+fake() { # name script
+  printf '#!/bin/sh\n%s\n' "$2" >"$tools/$1"
+  chmod 755 "$tools/$1"
+}
+fake cmake "echo \"cmake \$*\" >>'$scratch/cmake.log'"
+export PATH="$tools:$PATH"
+# A folder of only the named commands (and the fakes), for the package
+# checks: the build's and the tests' tools are not on it. Given as the PATH
+# of one command: run env PATH="$narrow" COMMAND.
+narrow=$scratch/narrow
+only_path() { # command...
+  local c
+  mkdir -p "$narrow"
+  for c in "$@"; do ln -sf "$(command -v "$c")" "$narrow/$c"; done
+  cp -p "$tools"/* "$narrow/"
+  rm -f "$narrow/cmake"
+}
+
+game_files=(COUNTRY.DAT GEN.DAT GLOB.DAT MAP.DAT MAPDATA.DAT MESSAGE.DAT NEWS.DAT PLAYER.DAT)
+expect_game() { # folder
+  local listed
+  listed=$(cd "$1" 2>/dev/null && ls | tr '\n' ' ')
+  expect_eq "the files in $1" "${game_files[*]} " "$listed"
+  "$DUKEVIEW" check "$1" >/dev/null || fail "dukeview check finds problems in $1"
+}
+
+# Runs a command, keeping its exit code, standard output and error.
+run() {
+  code=0
+  "$@" >"$scratch/out" 2>"$scratch/err" || code=$?
+  out=$(<"$scratch/out")
+  err=$(<"$scratch/err")
+}
+
+case "$case" in
+  HelpOnStandardOutput)
+    # --help on standard output with exit 0; a wrong call on standard error
+    # with exit 2.
+    make_kit
+    for script in new-game test; do
+      run "$kit/scripts/$script" --help
+      expect_eq "$script --help: exit code" 0 "$code"
+      expect_has "$script --help: standard output" "usage: scripts/$script" "$out"
+      expect_eq "$script --help: standard error" "" "$err"
+    done
+    for call in "new-game --bogus" "new-game one two" "new-game --seed" "test bogus" "test ci asan"; do
+      read -r -a words <<<"$call"
+      run "$kit/scripts/${words[0]}" "${words[@]:1}"
+      expect_eq "$call: exit code" 2 "$code"
+      expect_eq "$call: standard output" "" "$out"
+      expect_has "$call: standard error" "usage: scripts/${words[0]}" "$err"
+    done
+    ;;
+
+  BadSeedRefusedBeforeAnythingIsMade)
+    # A seed dukemap would refuse is refused before anything is built or
+    # made; the largest seed dukemap takes makes a game.
+    make_kit
+    mkdir "$scratch/here"
+    cd "$scratch/here"
+    for seed in 99999999999999999999 18446744073709551616 000000000000000000001 12x -1 ''; do
+      run "$kit/scripts/new-game" --seed "$seed" big
+      expect_eq "--seed '$seed': exit code" 2 "$code"
+      expect_eq "--seed '$seed': the message" \
+        "new-game: the seed is a whole number from 0 to 18446744073709551615, not '$seed'" "$err"
+      [ ! -e big ] || fail "--seed '$seed' left big/ behind"
+      [ ! -e "$scratch/cmake.log" ] || fail "--seed '$seed' ran cmake"
+      rm -rf big
+    done
+    run "$kit/scripts/new-game" --seed 18446744073709551615 big
+    expect_eq "--seed 18446744073709551615: exit code ($err)" 0 "$code"
+    expect_has "--seed 18446744073709551615" "Map:            dukemap seed 18446744073709551615" "$out"
+    expect_game big
+    ;;
+
+  DefaultFolderTakesTheNextFreeName)
+    # Three runs in the same second, at the same time: each claims a folder
+    # of its own, the first the plain name.
+    make_kit
+    fake date 'echo 20260101-120000'
+    mkdir "$scratch/here"
+    cd "$scratch/here"
+    pids=()
+    for n in 1 2 3; do
+      "$kit/scripts/new-game" >"$scratch/out.$n" 2>"$scratch/err.$n" &
+      pids+=($!)
+    done
+    for n in 1 2 3; do
+      wait "${pids[$((n - 1))]}" || fail "run $n: exit code $?: $(cat "$scratch/err.$n")"
+    done
+    expect_eq "the folders made" "game-20260101-120000 game-20260101-120000-2 game-20260101-120000-3 " \
+      "$(ls | tr '\n' ' ')"
+    for folder in game-20260101-120000 game-20260101-120000-2 game-20260101-120000-3; do
+      expect_game "$folder"
+      grep -qxF "New game ready in: $scratch/here/$folder" "$scratch"/out.* ||
+        fail "no run says it made $folder"
+    done
+    ;;
+
+  PrintedCommandsRunForAnyFolderName)
+    # The command lines new-game prints run as printed, with an apostrophe
+    # in the kit's path and in the game's.
+    make_kit
+    mkdir "$scratch/here"
+    cd "$scratch/here"
+    run "$kit/scripts/new-game" "bob's game"
+    expect_eq "new-game \"bob's game\": exit code ($err)" 0 "$code"
+    expect_game "bob's game"
+    edit=$(sed -n 's/^Other settings: //p' <<<"$out")
+    look=$(sed -n 's/^Look at it:     //p' <<<"$out")
+    cd "$scratch"
+    # dukedit, given no answers, stops at the first prompt with GLOB.DAT
+    # emptied: it ran, in that folder.
+    run bash -c "$edit"
+    expect_eq "$edit: exit code" 255 "$code"
+    expect_has "$edit" "the input ended before an answer for maxPlayers" "$err"
+    if [ ! -f "$scratch/here/bob's game/GLOB.DAT" ] || [ -s "$scratch/here/bob's game/GLOB.DAT" ]; then
+      fail "$edit did not run dukedit in the game's folder"
+    fi
+    run bash -c "$look"
+    expect_eq "$look: exit code ($err)" 0 "$code"
+    expect_has "$look" "MAPDATA.DAT: map source" "$out"
+    ;;
+
+  ReadOnlyKitUsesItsBuiltPrograms)
+    # A kit folder the user cannot write: its programs are used when they
+    # are newer than its sources, else one line says why nothing is made.
+    make_kit
+    fake cmake 'echo "cmake must not run" >&2; exit 1'
+    mkdir "$scratch/here"
+    as_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+      # Root writes anywhere: the kit stays root's, the game is made by nobody.
+      chown 65534:65534 "$scratch/here"
+      as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+      failed=$("${as_user[@]}" true 2>&1) || skip "setpriv --reuid=65534: $failed"
+    else
+      chmod -R a-w "$kit"
+    fi
+    [ ! -w "$kit/build/release" ] || [ "$(id -u)" -eq 0 ] || skip "chmod a-w: the kit stays writable"
+    cd "$scratch/here"
+    run "${as_user[@]}" "$kit/scripts/new-game" game
+    expect_eq "built kit: exit code ($err)" 0 "$code"
+    expect_has "built kit" "The kit folder is not writable: using the programs built in $kit/build/release." "$out"
+    expect_game game
+    chmod u+w "$kit/common"
+    touch "$kit/common/world.cpp"
+    chmod a-w "$kit/common"
+    run "${as_user[@]}" "$kit/scripts/new-game" game2
+    expect_eq "a source newer than the programs: exit code" 1 "$code"
+    expect_eq "a source newer than the programs: lines on standard error" 1 "$(wc -l <<<"$err")"
+    expect_has "a source newer than the programs" "new-game: the kit folder $kit must be writable" "$err"
+    [ ! -e game2 ] || fail "game2 was made"
+    ;;
+
+  OneLineForRootCoversBothScripts)
+    # An ordinary user gets one line that installs what both scripts need.
+    make_kit
+    fake id 'echo 1000'
+    only_path bash dirname ls apt-get
+    cd "$scratch"
+    run env PATH="$narrow" "$kit/scripts/new-game" game
+    expect_eq "new-game: exit code" 1 "$code"
+    expect_has "new-game" "scripts/new-game: these packages are missing: cmake make g++" "$err"
+    game_line=$(sed -n 's/^  apt-get update && apt-get install -y --no-install-recommends //p' <<<"$err")
+    [ ! -e game ] || fail "new-game made its folder"
+    run env PATH="$narrow" "$kit/scripts/test"
+    expect_eq "test: exit code" 1 "$code"
+    test_line=$(sed -n 's/^  apt-get update && apt-get install -y --no-install-recommends //p' <<<"$err")
+    [ -n "$test_line" ] || fail "scripts/test printed no line: $err"
+    for package in $test_line; do
+      [[ " $game_line " == *" $package "* ]] || fail "new-game's line [$game_line] lacks $package"
+    done
+    ;;
+
+  UnreachableMirrorSaidInOneLine)
+    # Run as root without a reachable mirror (apt-get's messages as Debian
+    # 12's apt gives them): one line of the script's own, exit 1.
+    make_kit
+    fake id 'echo 0'
+    fake apt-get 'for a; do
+  case $a in
+    update)
+      echo "Err:1 http://127.0.0.1:9/debian bookworm InRelease"
+      echo "  Could not connect to 127.0.0.1:9 (127.0.0.1). - connect (111: Connection refused)"
+      echo "W: Failed to fetch http://127.0.0.1:9/debian/dists/bookworm/InRelease  Could not connect to 127.0.0.1:9 (127.0.0.1). - connect (111: Connection refused)" >&2
+      echo "W: Some index files failed to download. They have been ignored, or old ones used instead." >&2
+      exit 0 ;;
+    install) echo "E: Unable to locate package cmake" >&2; exit 100 ;;
+  esac
+done'
+    only_path bash dirname ls mktemp tee sed grep head tail rm
+    cd "$scratch"
+    run env PATH="$narrow" "$kit/scripts/new-game" game
+    expect_eq "exit code" 1 "$code"
+    expect_eq "the last line" "scripts/new-game: could not install cmake make g++: the package mirror could not be reached (Could not connect to 127.0.0.1:9 (127.0.0.1). - connect (111: Connection refused))" \
+      "$(tail -n 1 <<<"$err")"
+    [ ! -e game ] || fail "new-game made its folder"
+    ;;
+
+  SkipSummaryGroupsTracedTests)
+    # scripts/test's summary of skipped tests: one group per reason, a
+    # SCOPED_TRACE under the reason not part of it.
+    cat >"$scratch/LastTest.log" <<'EOF'
+1/3 Testing: Faults.ReadOnlyMount
+1/3 Test: Faults.ReadOnlyMount
+[ RUN      ] Faults.ReadOnlyMount
+fault_matrix_test.cpp:40: Skipped
+cannot make fixture: mount: Operation not permitted
+Google Test trace:
+fault_matrix_test.cpp:162: dukedit, GLOB.DAT
+[  SKIPPED ] Faults.ReadOnlyMount (0 ms)
+2/3 Testing: Faults.TinyDisk
+2/3 Test: Faults.TinyDisk
+[ RUN      ] Faults.TinyDisk
+fault_matrix_test.cpp:40: Skipped
+cannot make fixture: mount: Operation not permitted
+[  SKIPPED ] Faults.TinyDisk (0 ms)
+3/3 Testing: Faults.Immutable
+3/3 Test: Faults.Immutable
+[ RUN      ] Faults.Immutable
+fault_matrix_test.cpp:55: Skipped
+cannot make fixture: chattr +i: Operation not supported
+on this file system
+[  SKIPPED ] Faults.Immutable (0 ms)
+EOF
+    expect_eq "the summary" "  cannot make fixture: mount: Operation not permitted:
+    Faults.ReadOnlyMount
+    Faults.TinyDisk
+  cannot make fixture: chattr +i: Operation not supported on this file system:
+    Faults.Immutable" "$(awk -f "$KIT_SOURCE/scripts/lib/skipped-tests.awk" "$scratch/LastTest.log")"
+    ;;
+
+  ReadmeByHandBlockRunsBeforeInstall)
+    # The README's "By hand, in a folder" block works before the kit is
+    # installed, with the kit's folder given in its first line.
+    make_kit
+    block=$(awk '/By hand, in a folder/ { found = 1 } found && /^```/ { if (inside) exit; inside = 1; next }
+                 inside' "$KIT_SOURCE/README.md")
+    first=$(head -n 1 <<<"$block")
+    [[ "$first" == kit=* ]] || fail "the block does not start by naming the kit's folder: [$first]"
+    mkdir "$scratch/here"
+    cd "$scratch/here"
+    run bash -euc "kit=$(printf %q "$kit"); $(tail -n +2 <<<"$block")"
+    expect_eq "the README's block: exit code ($err)" 0 "$code"
+    "$DUKEVIEW" check . >/dev/null || fail "the README's block made no complete game"
+    ;;
+
+  ReadmeAndManListDukeinitSettings)
+    # dukeinit's settings, as the README and dukeinit(6) list them.
+    mkdir "$scratch/game"
+    cd "$scratch/game"
+    cp "$KIT_SOURCE/data/MAPDATA.DAT" .
+    "$DUKEINIT" 2>/dev/null
+    # The record's fields, less the three that are never asked for.
+    written=$("$DUKEVIEW" show --json GLOB.DAT | sed -n '/"records"/,/]/p' |
+      grep -o '"[A-Za-z]*": [0-9][0-9]*' | tr -d '":' | grep -v '^extra' | sort)
+    expect_eq "the settings dukeinit writes" 15 "$(wc -l <<<"$written")"
+    readme=$(awk '/^### dukeinit.s settings/ { found = 1; next } found && /^#/ { exit } found' \
+      "$KIT_SOURCE/README.md" | sed -n 's/^| `\([A-Za-z]*\)` | \([0-9]*\) |.*/\1 \2/p' | sort)
+    expect_eq "the README's table of dukeinit's settings" "$written" "$readme"
+    man=$(awk '/^\.SS Settings/ { found = 1; next } found && /^\.(SH|SS)/ { exit } found' \
+      "$KIT_SOURCE/man/dukeinit.6" | sed -n "s/^\([A-Za-z]*\)[[:blank:]]\{1,\}\([0-9]*\)$/\1 \2/p" | sort)
+    expect_eq "dukeinit(6)'s list of its settings" "$written" "$man"
+    ;;
+
+  ReadmeUninstallLeavesThePrefixAsFound)
+    # The README's lines that remove a cmake --install leave the prefix as
+    # it was: Debian's /usr/local/bin and share/man, nothing else.
+    root=$scratch/root
+    mkdir -p "$root/usr/local/bin" "$root/usr/local/share/man"
+    before=$(cd "$root" && find . | sort)
+    DESTDIR=$root "$real_cmake" --install "$BUILD_DIR" --prefix /usr/local >/dev/null
+    [ -x "$root/usr/local/bin/dukeinit" ] || fail "cmake --install put no dukeinit in $root"
+    block=$(awk '/to remove them again/ { found = 1 } found && /^```/ { if (inside) exit; inside = 1; next }
+                 inside' "$KIT_SOURCE/README.md")
+    # The manifest names the installed files without DESTDIR: a copy under
+    # the scratch root, and every path of the lines in the scratch root, so
+    # that nothing outside it is touched.
+    sed "s|^|$root|" "$BUILD_DIR/install_manifest.txt" >"$scratch/install_manifest.txt"
+    block=${block//build\/release\/install_manifest.txt/$scratch/install_manifest.txt}
+    block=${block//\/usr\/local/$root/usr/local}
+    for word in $block; do
+      if [[ "$word" == /* && "$word" != "$scratch"/* ]]; then
+        fail "a path outside the scratch root in the README's lines: $word"
+        exit 1
+      fi
+    done
+    run bash -euc "$block"
+    expect_eq "the README's lines: exit code ($err)" 0 "$code"
+    expect_eq "what is left under the prefix" "$before" "$(cd "$root" && find . | sort)"
+    ;;
+
+  *)
+    echo "scripts_test.sh: no case $case" >&2
+    exit 2
+    ;;
+esac
+
+[ "$failures" -eq 0 ] || exit 1
+echo "passed: $case"
