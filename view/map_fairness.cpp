@@ -13,8 +13,15 @@ std::string thousandths(int value) {
   return std::to_string(value / 1000) + "." + fraction;
 }
 
+// "(column, row)", built piece by piece: g++ 12 sees a false overlap
+// (-Wrestrict) in "(" + std::string.
 std::string place(const CountryRecord& country) {
-  return "(" + std::to_string(country.mapColumn) + ", " + std::to_string(country.mapRow) + ")";
+  std::string out = "(";
+  out += std::to_string(country.mapColumn);
+  out += ", ";
+  out += std::to_string(country.mapRow);
+  out += ')';
+  return out;
 }
 
 int countryCell(const CountryRecord& country) {
