@@ -13,17 +13,6 @@ std::string thousandths(int value) {
   return std::to_string(value / 1000) + "." + fraction;
 }
 
-// "(column, row)", built piece by piece: g++ 12 sees a false overlap
-// (-Wrestrict) in "(" + std::string.
-std::string place(const CountryRecord& country) {
-  std::string out = "(";
-  out += std::to_string(country.mapColumn);
-  out += ", ";
-  out += std::to_string(country.mapRow);
-  out += ')';
-  return out;
-}
-
 int countryCell(const CountryRecord& country) {
   return cellIndex(country.mapColumn, country.mapRow);
 }
@@ -74,7 +63,7 @@ std::vector<RegionProblem> fairnessProblems(const RegionGrid& regions,
       const std::string other = owner >= 1 && owner <= kCountryCount
                                     ? countryLabel(countries[owner], owner) + "'s region"
                                     : "a cell of no region";
-      problems.push_back({touching, other + " touches the cell " + place(country) + " of " +
+      problems.push_back({touching, other + " touches the cell " + countryPlace(country) + " of " +
                                         countryLabel(country, n) +
                                         "; every cell beside a country's cell should be its own"});
     }
@@ -88,7 +77,7 @@ std::vector<RegionProblem> fairnessProblems(const RegionGrid& regions,
     if (region.longestPath > kLongestPathBound) {
       problems.push_back({home, countryLabel(country, n) + "'s region reaches " +
                                     std::to_string(region.longestPath) + " steps from its cell " +
-                                    place(country) + "; a region should reach at most " +
+                                    countryPlace(country) + "; a region should reach at most " +
                                     std::to_string(kLongestPathBound)});
     }
   }

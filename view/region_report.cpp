@@ -10,22 +10,7 @@ namespace duke::view {
 
 namespace {
 
-// "(column, row)", built piece by piece: g++ 12 sees a false overlap
-// (-Wrestrict) in "(" + std::string.
-std::string position(int column, int row) {
-  std::string out = "(";
-  out += std::to_string(column);
-  out += ", ";
-  out += std::to_string(row);
-  out += ')';
-  return out;
-}
-
 std::string at(int cell) { return position(cell % kMapColumns + 1, cell / kMapColumns + 1); }
-
-std::string countryCell(const CountryRecord& country) {
-  return position(country.mapColumn, country.mapRow);
-}
 
 }  // namespace
 
@@ -53,7 +38,7 @@ std::vector<RegionProblem> regionProblems(const RegionReport& report, const Coun
                                  country.mapRow >= 1 && country.mapRow <= kMapRows
                              ? cellIndex(country.mapColumn, country.mapRow)
                              : 0;
-        problems.push_back({cell, countryLabel(country, n) + "'s cell " + countryCell(country) +
+        problems.push_back({cell, countryLabel(country, n) + "'s cell " + countryPlace(country) +
                                       " lies outside its region of " +
                                       number(static_cast<std::size_t>(region.cells)) + " cells"});
       }
@@ -64,7 +49,7 @@ std::vector<RegionProblem> regionProblems(const RegionReport& report, const Coun
         {region.detachedCell, countryLabel(country, n) + "'s region is in " +
                                   number(static_cast<std::size_t>(region.pieces)) +
                                   " pieces: this cell's piece is cut off from its cell " +
-                                  countryCell(country) + "; a region should be one piece"});
+                                  countryPlace(country) + "; a region should be one piece"});
   }
   return problems;
 }
