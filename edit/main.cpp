@@ -31,7 +31,9 @@ constexpr std::string_view kDescription =
 int main(int argc, char** argv) {
   using namespace duke;
   // Before any file or the terminal.
-  if (answerHelpOrVersion(argc, argv, "dukedit", kDescription)) return 0;
+  if (const auto answered = answerHelpOrVersion(argc, argv, "dukedit", kDescription)) {
+    return *answered;
+  }
   Screen& screen = startProgram();
   // The screen is handed to the display before each wait for keys and
   // before each file operation, the moments the program can wait.

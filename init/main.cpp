@@ -25,7 +25,9 @@ constexpr std::string_view kDescription =
 int main(int argc, char** argv) {
   using namespace duke;
   // Before any file or the terminal.
-  if (answerHelpOrVersion(argc, argv, "dukeinit", kDescription)) return 0;
+  if (const auto answered = answerHelpOrVersion(argc, argv, "dukeinit", kDescription)) {
+    return *answered;
+  }
   Screen& screen = startProgram();
   // Nothing is read from the keyboard, so the screen's lines go to the
   // display in one write per step: each file operation hands what is

@@ -117,4 +117,13 @@ std::string trimmedName(const CountryRecord& country) {
   return name;
 }
 
+CountryTable countriesBeside(const std::string& mapPath) {
+  constexpr std::uint64_t kWhole = CountryRecord::kSize * kCountryCount;
+  const FileStart start = readFileStart(joinPath(folderOf(mapPath), kCountryFileName), kWhole);
+  if (!start.read || start.size != kWhole || start.bytes.size() != kWhole) {
+    return makeCountryTable();
+  }
+  return countriesOf(start.bytes);
+}
+
 }  // namespace duke::view

@@ -68,6 +68,10 @@ struct GameFile {
 [[nodiscard]] std::string folderOf(const std::string& path);
 [[nodiscard]] std::string joinPath(const std::string& folder, const char* name);
 
+// The countries whose cells a map file's regions are drawn around: those of
+// the whole COUNTRY.DAT beside it, else the ones a new game has.
+[[nodiscard]] CountryTable countriesBeside(const std::string& mapPath);
+
 // Which game file this is: by its name, else by its size, else none.
 [[nodiscard]] std::optional<GameFile> identifyGameFile(const std::string& path, std::uint64_t size);
 

@@ -91,16 +91,6 @@ bool colourWanted(const std::string& when) {
          !(term != nullptr && std::strcmp(term, "dumb") == 0);
 }
 
-// The countries beside a map file, when its folder has a whole COUNTRY.DAT.
-CountryTable countriesBeside(const std::string& mapPath) {
-  constexpr std::uint64_t kWhole = CountryRecord::kSize * kCountryCount;
-  const FileStart start = readFileStart(joinPath(folderOf(mapPath), kCountryFileName), kWhole);
-  if (!start.read || start.size != kWhole || start.bytes.size() != kWhole) {
-    return makeCountryTable();
-  }
-  return countriesOf(start.bytes);
-}
-
 int runMap(const std::optional<std::string>& argument, const std::string& colourWhen,
            OutputSink& out) {
   std::string path;
@@ -191,6 +181,7 @@ int runShow(const std::string& path, bool json, OutputSink& out) {
   ShowOptions options;
   options.json = json;
   options.unicode = StandardOutput::showsUnicode();
+  if (file->kind == FileKind::map) options.countries = countriesBeside(path);
   std::string reason;
   if (!showGameFile(path, *file, source, out, options, reason)) {
     // What was shown before the failure goes out first.

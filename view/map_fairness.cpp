@@ -132,7 +132,7 @@ std::string regionFiguresJson(const RegionFigures& region) {
          ", \"thinCells\": " + std::to_string(region.thinCells);
 }
 
-std::string mapFiguresJson(const MapFigures& figures) {
+std::string mapFiguresJson(const MapFigures& figures, bool regionsWhole) {
   std::string out = "{\"smallestDepth\": " + std::to_string(figures.smallestDepth);
   out += ", \"fewestNeighbours\": " + std::to_string(figures.fewestNeighbours);
   out += ", \"longestPath\": " + std::to_string(figures.longestPath);
@@ -140,7 +140,7 @@ std::string mapFiguresJson(const MapFigures& figures) {
   out += ", \"meanDistanceRatioThousandths\": " + std::to_string(figures.meanDistanceRatio);
   out += ", \"thinCells\": " + std::to_string(figures.thinCells);
   out += ", \"fair\": ";
-  out += figures.fair() ? "true}" : "false}";
+  out += regionsWhole && figures.fair() ? "true}" : "false}";
   return out;
 }
 

@@ -28,7 +28,8 @@ namespace duke::view {
 // and the ratios in thousandths, whole numbers as the figures are.
 [[nodiscard]] std::string regionFiguresJson(const RegionFigures& region);
 
-// The map's figures as one JSON object.
-[[nodiscard]] std::string mapFiguresJson(const MapFigures& figures);
+// The map's figures as one JSON object; "fair" only when the regions are
+// whole (each one piece holding its country's cell) and every bound kept.
+[[nodiscard]] std::string mapFiguresJson(const MapFigures& figures, bool regionsWhole);
 
 }  // namespace duke::view

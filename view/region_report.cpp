@@ -122,7 +122,7 @@ std::string regionsJson(const RegionReport& report, const MapFigures& figures,
   array.close();
   json += ",\n  \"smallestRegion\": " + std::to_string(report.smallest) +
           ",\n  \"largestRegion\": " + std::to_string(report.largest);
-  json += ",\n  \"figures\": " + mapFiguresJson(figures);
+  json += ",\n  \"figures\": " + mapFiguresJson(figures, report.allSound());
   return json;
 }
 

@@ -413,7 +413,7 @@ bool showRecords(const std::string& shownName, std::string json, const GameFile&
     array->close();
     json += ",\n  \"extraBytes\": " + std::to_string(extra);
     if (map) {
-      const CountryTable countries = makeCountryTable();
+      const CountryTable& countries = options.countries;
       json += regionsJson(regionsOf(grid, countries), mapFigures(regionGridOf(grid), countries),
                           countries);
     }

@@ -23,6 +23,8 @@ class TextSink {
 struct ShowOptions {
   bool json = false;
   bool unicode = true;  // for the readable form's texts
+  // A map file's countries, for its regions and figures in the JSON form.
+  CountryTable countries = makeCountryTable();
 };
 
 // The open file shown as the game file it is; a map source by the rows the

@@ -38,18 +38,24 @@ std::string usageOf(std::string_view program, std::string_view description) {
   return text;
 }
 
-bool answerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
-                         std::string_view description) {
-  if (argc != 2) return false;
+std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
+                                       std::string_view description) {
+  if (argc != 2) return std::nullopt;
   const std::string_view argument = argv[1];
+  std::string text;
   if (argument == "-h" || argument == "--help") {
-    printText(usageOf(program, description));
+    text = usageOf(program, description);
   } else if (argument == "-V" || argument == "--version") {
-    printText(versionLine(program));
+    text = versionLine(program);
   } else {
-    return false;
+    return std::nullopt;
   }
-  return true;
+  // A full disk or a closed file behind standard output is a failure, not
+  // an answer given.
+  std::string reason;
+  if (printText(text, &reason)) return 0;
+  printError(std::string(program) + ": standard output: " + reason + "\n");
+  return 1;
 }
 
 }  // namespace duke

@@ -5,6 +5,7 @@
 // ignored and the program builds its game as usual).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +36,12 @@ bool printError(std::string_view text, std::string* reason = nullptr);
 
 // When argv holds exactly one argument and it is "-h" or "--help", prints
 // usageOf(program, description); when it is "-V" or "--version", the
-// version line. Returns true when it answered: the program then ends with
-// exit status 0 before it touches any file or the terminal. Returns false,
-// having done nothing, for any other arguments.
-[[nodiscard]] bool answerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
-                                       std::string_view description);
+// version line. Returns the exit status when it answered, before the
+// program touches any file or the terminal: 0, or 1 when standard output
+// did not take the text (one line on standard error names the reason).
+// Returns nothing, having done nothing, for any other arguments.
+[[nodiscard]] std::optional<int> answerHelpOrVersion(int argc, const char* const* argv,
+                                                     std::string_view program,
+                                                     std::string_view description);
 
 }  // namespace duke

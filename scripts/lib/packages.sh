@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/new-game, scripts/test, scripts/fuzz,
 # scripts/windows-check, scripts/cross-check and .ci/run: what each needs
 # from Debian, and the one way it is installed. Run as root, the missing

@@ -1,7 +1,9 @@
 // -h/--help and -V/--version, each alone, answer on standard output and
 // touch nothing: in a folder that holds a game, every file stays byte for
 // byte as it was. Any other arguments are ignored and the game is built.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -61,6 +63,25 @@ INSTANTIATE_TEST_SUITE_P(EachForm, HelpAndVersion,
                          ::testing::Combine(::testing::ValuesIn(kPrograms),
                                             ::testing::Values("-h", "--help", "-V", "--version")),
                          answerCaseName);
+
+// A standard output that takes nothing (a full disk) is a failure: exit
+// 1 and one line naming the reason, every file as it was.
+TEST_P(HelpAndVersion, IntoAFullDeviceFailWithTheReason) {
+  const auto& [program, argument] = GetParam();
+  GameFolder folder;
+  makeGame(folder);
+  const auto before = snapshot(folder);
+  RunOptions options;
+  options.args = {argument};
+  options.inChild = [] {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0 || dup2(full, STDOUT_FILENO) < 0) _exit(126);
+  };
+  const RunResult run = runHeadless(pathOf(program), folder.path(), options);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, nameOf(program) + ": standard output: No space left on device\n");
+  EXPECT_TRUE(snapshot(folder) == before) << "a file changed";
+}
 
 class HelpAndVersionOnATerminal : public ::testing::TestWithParam<AnswerCase> {};
 

@@ -88,6 +88,8 @@ expect_game() { # folder
   local listed
   listed=$(cd "$1" 2>/dev/null && ls | tr '\n' ' ')
   expect_eq "the files in $1" "${game_files[*]} " "$listed"
+  # The map source as readable as the files made from it.
+  expect_eq "the modes in $1" "1" "$(cd "$1" 2>/dev/null && stat -c %a -- * | sort -u | wc -l)"
   "$DUKEVIEW" check "$1" >/dev/null || fail "dukeview check finds problems in $1"
 }
 
@@ -121,11 +123,12 @@ case "$case" in
 
   BadSeedRefusedBeforeAnythingIsMade)
     # A seed dukemap would refuse is refused before anything is built or
-    # made; the largest seed dukemap takes makes a game.
+    # made; the largest seed dukemap takes makes a game, and so does one
+    # with leading zeros.
     make_kit
     mkdir "$scratch/here"
     cd "$scratch/here"
-    for seed in 99999999999999999999 18446744073709551616 000000000000000000001 12x -1 ''; do
+    for seed in 99999999999999999999 18446744073709551616 0018446744073709551616 12x -1 ''; do
       run "$kit/scripts/new-game" --seed "$seed" big
       expect_eq "--seed '$seed': exit code" 2 "$code"
       expect_eq "--seed '$seed': the message" \
@@ -138,6 +141,11 @@ case "$case" in
     expect_eq "--seed 18446744073709551615: exit code ($err)" 0 "$code"
     expect_has "--seed 18446744073709551615" "Map:            dukemap seed 18446744073709551615" "$out"
     expect_game big
+    # Leading zeros are dukemap's too: the seed they spell.
+    run "$kit/scripts/new-game" --seed 000000000000000000000001 small
+    expect_eq "--seed 000000000000000000000001: exit code ($err)" 0 "$code"
+    expect_has "--seed 000000000000000000000001" "Map:            dukemap seed 1" "$out"
+    expect_game small
     ;;
 
   DefaultFolderTakesTheNextFreeName)
@@ -356,6 +364,20 @@ EOF
     run bash -euc "$block"
     expect_eq "the README's lines: exit code ($err)" 0 "$code"
     expect_eq "what is left under the prefix" "$before" "$(cd "$root" && find . | sort)"
+    ;;
+
+  DocumentsGiveTheKitsVersion)
+    # The version of the build (CMakeLists.txt) in every manual page's
+    # heading and every package or ZIP name the documents give.
+    version=$(sed -n 's/^project([a-z]* VERSION \([0-9.]*\) .*/\1/p' "$KIT_SOURCE/CMakeLists.txt")
+    [ -n "$version" ] || fail "no version in CMakeLists.txt"
+    for page in "$KIT_SOURCE"/man/*.6; do
+      expect_has "the heading of ${page##*/}" "\"DUKEDOMSTRIFE setup kit $version\"" "$(head -1 "$page")"
+    done
+    while IFS= read -r named; do
+      expect_eq "a name in the documents" "$version" "${named#dukedomstrife?}"
+    done < <(cd "$KIT_SOURCE" && grep -rhoE 'dukedomstrife[-_][0-9]+\.[0-9]+\.[0-9]+' \
+      README.md WINDOWS.txt DEVELOPING.md man scripts)
     ;;
 
   *)

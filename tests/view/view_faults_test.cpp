@@ -35,12 +35,22 @@ namespace {
 const std::string kHostile = std::string("\x1b]0;owned\x07\x1b[2J\r\n\x9b", 16) + '\0' + "\x7f";
 
 // The bytes a terminal takes as control: all C0 codes but the line feed
-// that ends dukeview's own lines, and DEL.
+// that ends dukeview's own lines, DEL, and the C1 codes, as UTF-8
+// characters (U+0080 to U+009F) or as bytes 0x80 to 0x9F that are no part
+// of a UTF-8 character.
 std::string controlBytesIn(const std::string& text) {
   std::string found;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b < 0x20 && b != '\n') || b == 0x7F) found += "0x" + std::to_string(b) + " ";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if ((b < 0x20 && b != '\n') || b == 0x7F || (b == 0xC2 && next >= 0x80 && next < 0xA0)) {
+      found += "0x" + std::to_string(b) + " ";
+    } else if (b >= 0xC2 && b <= 0xF4) {
+      // A lead byte: its continuation bytes are part of the character.
+      while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) ++i;
+    } else if (b >= 0x80 && b < 0xA0) {
+      found += "0x" + std::to_string(b) + " ";
+    }
   }
   return found;
 }
@@ -258,6 +268,23 @@ std::vector<HostileCase> hostileCases() {
        1,
        "GEN.DAT: is a directory\n",
        ""},
+      // Names the user gave: C1 codes, in UTF-8 or as a byte alone, shown as '?'.
+      {"C1CodeInAFileNameInShow",
+       game,
+       {"show",
+        "x\xc2\x9b"
+        "2J"},
+       2,
+       "",
+       "dukeview: x?2J: No such file or directory\n"},
+      {"C1ByteInAFolderNameInCheck",
+       game,
+       {"check",
+        "y\x9b"
+        "2J"},
+       2,
+       "",
+       "dukeview: y?2J: no such folder\n"},
       {"ControlBytesInCheck", hostile, {"check"}, 1, "(country 1) stands at column 50", ""},
       {"ControlBytesInCheckOfTheMapSource",
        hostile,

@@ -364,7 +364,29 @@ TEST(ViewShow, JsonCountsTheRegionsOfAMap) {
     EXPECT_EQ(j["regions"][7]["name"].text(), "Hesse");
     EXPECT_EQ(j["smallestRegion"].number(), smallest);
     EXPECT_EQ(j["largestRegion"].number(), largest);
+    EXPECT_FALSE(std::get<bool>(j["figures"]["fair"].value)) << "regions in pieces are not fair";
   }
+}
+
+// A map file's regions are drawn around the countries of the COUNTRY.DAT
+// beside it, as `map` and `check` draw them: Saxony moved next to
+// Brunswick's region leaves a capital at depth 1.
+TEST(ViewShow, JsonOfAMapFileTakesTheCountriesBesideIt) {
+  GameFolder folder;
+  folder.putBundledMap();
+  ASSERT_EQ(runHeadless(DUKEINIT_PATH, folder.path()).exitCode, 0);
+  Bytes countries = folder.get("COUNTRY.DAT");
+  const std::size_t saxony = 9 * 95;
+  countries[saxony + 13] = 16;  // to (16, 6)
+  countries[saxony + 14] = 6;
+  std::copy_n("Meissn", 6, countries.begin() + saxony + 2);  // and a name of its own
+  folder.put("COUNTRY.DAT", std::string(countries.begin(), countries.end()));
+  const Json j = showJson(folder, "MAP.DAT");
+  EXPECT_EQ(j["figures"]["smallestDepth"].number(), 1);
+  EXPECT_FALSE(std::get<bool>(j["figures"]["fair"].value));
+  EXPECT_EQ(j["regions"][9]["name"].text(), "Meissn");
+  const RunResult map = runView(folder.path(), {"map", "MAP.DAT"});
+  EXPECT_NE(map.out.find("capital depth 1 (>= 2)"), std::string::npos) << map.out;
 }
 
 TEST(ViewShow, ReadableFormNamesTheFieldsOfANewGame) {
