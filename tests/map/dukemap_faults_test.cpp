@@ -383,12 +383,14 @@ TEST(DukemapPath, ADrawnSeedThatCannotBeHadIsOneLine) {
 // ---------------------------------------------------------------------------
 // Signals while a call is held: before the move into place the temporary
 // file goes and FILE stays as it was (255); from the move on, the signal
-// waits and the run ends as it would have.
+// waits and the run ends as it would have. A signal ignored when the run
+// starts (nohup) changes nothing.
 
 struct SignalCase {
   std::string way;
   std::size_t at;  // index on the way's path
   int signal;
+  bool ignored = false;  // the run starts with it ignored
 };
 
 std::vector<SignalCase> signalCases() {
@@ -396,17 +398,21 @@ std::vector<SignalCase> signalCases() {
   for (const char* name : {"New", "Replace"})
     for (std::size_t at = 0; at < wayNamed(name).path.size(); ++at)
       for (const int signal : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({name, at, signal});
+  // Held at the write, well before the move.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({"New", 3, signal, true});
   return cases;
 }
 
 void PrintTo(const SignalCase& c, std::ostream* out) {
-  *out << c.way << " call " << c.at << " " << sigabbrev_np(c.signal);
+  *out << c.way << " call " << c.at << " " << sigabbrev_np(c.signal)
+       << (c.ignored ? " ignored" : "");
 }
 
 std::string signalName(const ::testing::TestParamInfo<SignalCase>& info) {
   const SignalCase& c = info.param;
   const PathCall& call = wayNamed(c.way).path[c.at];
-  return c.way + "_" + call.name + std::to_string(call.nth) + "_" + sigabbrev_np(c.signal);
+  return c.way + "_" + call.name + std::to_string(call.nth) + "_" + sigabbrev_np(c.signal) +
+         (c.ignored ? "_Ignored" : "");
 }
 
 // The first argument of a logged call, as /proc shows it.
@@ -431,13 +437,15 @@ TEST_P(DukemapSignal, EndsWith255AndNoTemporaryFileOrFinishesOnceMoved) {
   TracedRun run(DUKEMAP_PATH, folder.path(),
                 {"-e", std::string("inject=") + call.name +
                            ":delay_enter=500000:when=" + std::to_string(target->when)},
-                argsOf(way));
+                argsOf(way), [&c] {
+                  if (c.ignored) (void)std::signal(c.signal, SIG_IGN);
+                });
   ASSERT_TRUE(run.waitInCall(kCallNumbers.at(call.name), firstArgument(*target))) << target->text;
   ASSERT_EQ(kill(run.tracee(), c.signal), 0);
   const RunResult result = run.finish();
   bool moved = false;
   for (std::size_t i = 0; i <= c.at; ++i) moved = moved || way.path[i].role == Role::move;
-  const Outcome want = moved ? Outcome{} : Outcome{255, "", false};
+  const Outcome want = moved || c.ignored ? Outcome{} : Outcome{255, "", false};
   EXPECT_EQ(result.exitCode, want.exitCode) << target->text;
   EXPECT_EQ(result.err, want.err);
   EXPECT_EQ(diskProblems(folder, way, want, true), "") << target->text;

@@ -42,7 +42,8 @@ struct WholeFileResult {
 // Arms the stops for a program that writes with writeWholeFile: the
 // interrupt key, a terminate or a hang-up removes the temporary file being
 // written (a failed removal is said on standard error) and ends the
-// program with 255; the file keeps what it had. A signal that comes once
+// program with 255; the file keeps what it had. A stop the program was
+// started with ignored (nohup) stays ignored. A signal that comes once
 // the new file is in place waits, and the program ends as it would have.
 // A file size limit fails the write instead of killing the program.
 void armWholeFileStops();

@@ -190,7 +190,13 @@ void armWholeFileStops() {
   (void)::sigaction(SIGPIPE, &action, nullptr);
   action.sa_handler = onStop;
   for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
-  for (const int signal : kStopSignals) (void)::sigaction(signal, &action, nullptr);
+  for (const int signal : kStopSignals) {
+    // A stop ignored from the start (nohup, a shell's background job) stays
+    // ignored.
+    struct sigaction inherited {};
+    if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    (void)::sigaction(signal, &action, nullptr);
+  }
 }
 
 WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, bool replace) {

@@ -99,7 +99,8 @@ void armWholeFileStops() {
   InitializeCriticalSection(&temporaryLock);
   // Device errors fail the call instead of asking the operator.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  SetConsoleCtrlHandler(nullptr, FALSE);
+  // A Ctrl-C that the parent had ignored stays ignored: the handler then
+  // sees only the other events.
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
