@@ -4,12 +4,19 @@ namespace duke::mapgen {
 
 namespace {
 
-// An argument as the message shows it: a control byte (which the terminal
-// would act on) as \xHH, the rest as typed.
-std::string shown(std::string_view arg) {
+MapArguments wrong(std::string problem) {
+  MapArguments arguments;
+  arguments.action = MapArguments::Action::wrongUsage;
+  arguments.problem = std::move(problem);
+  return arguments;
+}
+
+}  // namespace
+
+std::string shown(std::string_view raw) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
-  for (const char c : arg) {
+  for (const char c : raw) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) {
       text += "\\x";
@@ -21,15 +28,6 @@ std::string shown(std::string_view arg) {
   }
   return text;
 }
-
-MapArguments wrong(std::string problem) {
-  MapArguments arguments;
-  arguments.action = MapArguments::Action::wrongUsage;
-  arguments.problem = std::move(problem);
-  return arguments;
-}
-
-}  // namespace
 
 std::optional<std::uint64_t> parseSeed(std::string_view text) {
   if (text.empty()) return std::nullopt;

@@ -165,27 +165,35 @@ TEST_P(DukemapWriteFailure, NamesTheFileAndLeavesNoPartialFile) {
   EXPECT_EQ(folder.names(), c.left);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFault, DukemapWriteFailure,
-                         ::testing::ValuesIn(std::vector<WriteFailure>{
-                             {"FileSizeLimit",
-                              {"--seed", "1", "-o", "MAPDATA.DAT"},
-                              [](const GameFolder&) {},
-                              [] {
-                                const rlimit limit{100, 100};
-                                setrlimit(RLIMIT_FSIZE, &limit);
-                              },
-                              "dukemap: MAPDATA.DAT: File too large\n",
-                              {}},
-                             {"MissingFolder",
-                              {"--seed", "1", "-o", "nowhere/MAPDATA.DAT"},
-                              [](const GameFolder&) {},
-                              {},
-                              "dukemap: nowhere/MAPDATA.DAT: No such file or directory\n",
-                              {}},
-                         }),
-                         [](const ::testing::TestParamInfo<WriteFailure>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EachFault, DukemapWriteFailure,
+    ::testing::ValuesIn(std::vector<WriteFailure>{
+        {"FileSizeLimit",
+         {"--seed", "1", "-o", "MAPDATA.DAT"},
+         [](const GameFolder&) {},
+         [] {
+           const rlimit limit{100, 100};
+           setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "dukemap: MAPDATA.DAT: File too large\n",
+         {}},
+        {"MissingFolder",
+         {"--seed", "1", "-o", "nowhere/MAPDATA.DAT"},
+         [](const GameFolder&) {},
+         {},
+         "dukemap: nowhere/MAPDATA.DAT: No such file or directory\n",
+         {}},
+        // A name's control bytes are shown, not sent: one line.
+        {"ControlBytesInTheName",
+         {"--seed", "1", "-o", "no\nwhere/\x1b[2JMAPDATA.DAT"},
+         [](const GameFolder&) {},
+         {},
+         "dukemap: no\\x0Awhere/\\x1B[2JMAPDATA.DAT: No such file or directory\n",
+         {}},
+    }),
+    [](const ::testing::TestParamInfo<WriteFailure>& info) {
+      return std::string(info.param.name);
+    });
 
 // Every write is checked: the map, the help and the version into a full
 // device are one line and exit 1; a drawn seed that cannot be shown stops
