@@ -140,8 +140,8 @@ TEST(Dukemap, HelpAndVersion) {
   EXPECT_EQ(run.out.rfind("dukemap (DUKEDOMSTRIFE setup kit) ", 0), 0u);
 }
 
-// Real faults: a file size limit, a missing folder. Each is one line naming the file and
-// the system's reason, and leaves nothing behind.
+// Real faults: a file size limit, a missing folder, no free temporary name.
+// Each is one line naming the file and the reason, and leaves nothing behind.
 struct WriteFailure {
   const char* name;
   std::vector<std::string> args;
@@ -152,6 +152,14 @@ struct WriteFailure {
 };
 
 void PrintTo(const WriteFailure& row, std::ostream* os) { *os << row.name; }
+
+// Every temporary name of MAPDATA.DAT, sorted.
+std::vector<std::string> allTemporaryNames() {
+  std::vector<std::string> names;
+  for (int n = 0; n < 1000; ++n) names.push_back(".MAPDATA.DAT.dukemap-" + std::to_string(n));
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class DukemapWriteFailure : public ::testing::TestWithParam<WriteFailure> {};
 
@@ -183,6 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          "dukemap: nowhere/MAPDATA.DAT: No such file or directory\n",
          {}},
+        // Not that FILE exists: that no temporary name is free.
+        {"EveryTemporaryNameTaken",
+         {"--seed", "1", "-o", "MAPDATA.DAT"},
+         [](const GameFolder& folder) {
+           for (const std::string& name : allTemporaryNames()) folder.put(name, "");
+         },
+         {},
+         "dukemap: MAPDATA.DAT: no free temporary name (.MAPDATA.DAT.dukemap-0 "
+         "to .MAPDATA.DAT.dukemap-999 are taken)\n",
+         allTemporaryNames()},
         // A name's control bytes are shown, not sent: one line.
         {"ControlBytesInTheName",
          {"--seed", "1", "-o", "no\nwhere/\x1b[2JMAPDATA.DAT"},

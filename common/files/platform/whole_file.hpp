@@ -23,7 +23,7 @@ enum class WholeFile {
 
 struct WholeFileResult {
   WholeFile outcome = WholeFile::written;
-  std::string reason;    // failed: the system's reason
+  std::string reason;    // failed: the system's reason, or that no temporary name was free
   std::string leftover;  // a temporary file that could not be removed, and why; else empty
 };
 

@@ -118,13 +118,17 @@ int openFolder(const std::string& folder, bool& flushable) {
   return again([&] { return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
 }
 
+// The temporary names' stem: "-N" follows. A name too long to take the
+// prefix and suffix falls back to a short one.
+std::string temporaryStem(const std::string& base) {
+  return base.size() + 16 > NAME_MAX ? std::string(".dukemap") : "." + base + ".dukemap";
+}
+
 // Creates the temporary file exclusively under the next free name and arms
-// it for the stops; -1 with errno when no name could be had.
-int createTemporary(int folder, const std::string& shownFolder, const std::string& base,
+// it for the stops; -1 with errno when no name could be had (EEXIST: all
+// were taken).
+int createTemporary(int folder, const std::string& shownFolder, const std::string& stem,
                     mode_t mode) {
-  // A name too long to take the prefix and suffix falls back to a short one.
-  const std::string stem =
-      base.size() + 16 > NAME_MAX ? std::string(".dukemap") : "." + base + ".dukemap";
   sigset_t previous;
   if (!holdStops(&previous)) return -1;
   int fd = -1;
@@ -229,7 +233,13 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
   if (exists && !S_ISREG(old.st_mode)) return {WholeFile::notRegular, {}, {}};
 
   // A replacement is private until it has the old file's permissions.
-  const int fd = createTemporary(folder, shownFolder, base, exists ? 0600 : 0666);
+  const std::string stem = temporaryStem(base);
+  const int fd = createTemporary(folder, shownFolder, stem, exists ? 0600 : 0666);
+  if (fd < 0 && errno == EEXIST) {
+    return {WholeFile::failed,
+            "no free temporary name (" + stem + "-0 to " + stem + "-999 are taken)",
+            {}};
+  }
   if (fd < 0) return failedWith(errno);
   bool done = true;
   if (exists) {

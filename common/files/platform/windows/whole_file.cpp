@@ -138,7 +138,12 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
     if (handle != INVALID_HANDLE_VALUE) break;
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return failedWith(error);
   }
-  if (handle == INVALID_HANDLE_VALUE) return failedWith(error);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const std::string stem = "." + base + ".dukemap";
+    return {WholeFile::failed,
+            "no free temporary name (" + stem + "-0 to " + stem + "-999 are taken)",
+            {}};
+  }
   if (!win32::writeAll(handle, bytes) || FlushFileBuffers(handle) == 0)
     return abandon(handle, failedWith(GetLastError()));
   if (CloseHandle(handle) == 0) return abandon(INVALID_HANDLE_VALUE, failedWith(GetLastError()));
