@@ -47,8 +47,9 @@ std::string mapOf(std::uint64_t seed) {
 // What each call on the path does, for what its failure must lead to.
 enum class Role {
   openFolder,
-  check,   // FILE looked at before anything is written
-  create,  // the temporary file, exclusively
+  check,      // FILE looked at before anything is written
+  create,     // the temporary file, exclusively
+  checkMade,  // the new file's owner and group, against the old one's
   keepOwner,
   keepMode,
   write,
@@ -100,6 +101,7 @@ const std::vector<Way>& ways() {
        true,
        {},
        joined({kStart,
+               {{"newfstatat", 2, Role::checkMade}},
                runningAsRoot() ? std::vector<PathCall>{{"fchown", 1, Role::keepOwner}}
                                : std::vector<PathCall>{},
                {{"fchmod", 1, Role::keepMode}},

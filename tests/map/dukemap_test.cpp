@@ -276,6 +276,27 @@ TEST(Dukemap, ForceKeepsTheReplacedFilesModeAndOwner) {
   }
 }
 
+// A set-group-ID folder gives a new file the folder's group: the replaced
+// file's group is kept all the same, so the folder's group gains no access.
+TEST(Dukemap, ForceKeepsTheGroupInASetGroupIdFolder) {
+  GameFolder folder;
+  // Only a user who may give the folder another group (root) can make it.
+  if (chown(folder.path().c_str(), static_cast<uid_t>(-1), 5678) != 0 ||
+      chmod(folder.path().c_str(), 02755) != 0)
+    GTEST_SKIP() << "cannot make fixture: " << failedCall("chown/chmod(folder)", errno);
+  folder.put("MAPDATA.DAT", "a hand-made map\r\n");
+  const fs::path file = folder / "MAPDATA.DAT";
+  ASSERT_EQ(chown(file.c_str(), geteuid(), getegid()), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  const RunResult run = runMap(folder.path(), {"--seed", "2", "--force", "-o", "MAPDATA.DAT"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(textOf(folder.get("MAPDATA.DAT")), mapOf(2));
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_gid, getegid());
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 struct NotPlain {
   const char* name;
   fs::file_type type;

@@ -33,9 +33,9 @@ struct WholeFileResult {
 // moved into place in one step that refuses an existing file unless
 // replace is given; the folder is flushed after. With replace, only a
 // plain file is replaced (never a link, a folder, a device or a FIFO), and
-// the new file takes its permissions (and owner, where the system lets the
-// program set it). A failed check is a failure, never taken for absence.
-// Not reentrant: one call at a time, after armWholeFileStops.
+// the new file takes its permissions (and owner and group, where the system
+// lets the program set them; a group it may not set gets no access). A failed check is a failure,
+// never taken for absence. Not reentrant: one call at a time, after armWholeFileStops.
 [[nodiscard]] WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes,
                                              bool replace);
 

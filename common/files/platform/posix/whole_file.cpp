@@ -243,9 +243,23 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
   if (fd < 0) return failedWith(errno);
   bool done = true;
   if (exists) {
-    if (::geteuid() == 0 && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+    // The old file's owner and group where they differ from the new one's
+    // (a set-group-ID folder gives its own group). A user who may not give
+    // the old group keeps the group out instead: no group gains access that
+    // the old file did not give it.
+    mode_t mode = old.st_mode & 07777;
+    struct stat made {};
+    done = again([&] { return ::fstat(fd, &made); }) == 0;
+    if (done && ::geteuid() == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
       done = again([&] { return ::fchown(fd, old.st_uid, old.st_gid); }) == 0;
-    done = done && again([&] { return ::fchmod(fd, old.st_mode & 07777); }) == 0;
+    } else if (done && ::geteuid() != 0 && made.st_gid != old.st_gid &&
+               again([&] { return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid); }) != 0) {
+      if (errno == EPERM)
+        mode &= ~static_cast<mode_t>(070);
+      else
+        done = false;
+    }
+    done = done && again([&] { return ::fchmod(fd, mode); }) == 0;
   }
   done = done && posix::writeAll(fd, bytes) && again([&] { return ::fsync(fd); }) == 0;
   if (!done) {
