@@ -326,8 +326,7 @@ TEST_P(DukemapNotPlain, IsRefusedEvenWithForceAndLeftAsItWas) {
     if (force) args.emplace_back("--force");
     const RunResult run = runMap(folder.path(), args);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, force ? "dukemap: MAPDATA.DAT: not a regular file\n"
-                             : "dukemap: MAPDATA.DAT: exists; give --force to replace it\n");
+    EXPECT_EQ(run.err, "dukemap: MAPDATA.DAT: not a regular file\n");
     struct stat after {};
     ASSERT_EQ(lstat(at.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);

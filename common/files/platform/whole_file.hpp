@@ -15,8 +15,8 @@ namespace duke::platform {
 
 enum class WholeFile {
   written,     // the file holds the bytes
-  exists,      // the file exists and replacing it was not asked for
-  notRegular,  // something other than a plain file stands at the name
+  exists,      // a plain file exists and replacing it was not asked for
+  notRegular,  // something other than a plain file stands at the name, replace or not
   failed,      // a call failed: reason
   unflushed,   // the file holds the bytes, but the folder's flush failed: reason
 };

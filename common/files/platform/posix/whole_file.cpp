@@ -211,7 +211,7 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
     // A name that can only be a folder.
     struct stat info {};
     if (again([&] { return ::lstat(path.c_str(), &info); }) != 0) return failedWith(errno);
-    return {replace ? WholeFile::notRegular : WholeFile::exists, {}, {}};
+    return {WholeFile::notRegular, {}, {}};
   }
   bool flushable = true;
   const int folder = openFolder(shownFolder.empty() ? "." : shownFolder, flushable);
@@ -229,8 +229,9 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
     if (errno != ENOENT) return failedWith(errno);
     exists = false;
   }
-  if (exists && !replace) return {WholeFile::exists, {}, {}};
+  // Something --force would refuse is said to be so with or without it.
   if (exists && !S_ISREG(old.st_mode)) return {WholeFile::notRegular, {}, {}};
+  if (exists && !replace) return {WholeFile::exists, {}, {}};
 
   // A replacement is private until it has the old file's permissions.
   const std::string stem = temporaryStem(base);

@@ -113,10 +113,10 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
   DWORD error = 0;
   const Found found = lookAt(file, error);
   if (found == Found::failed) return failedWith(error);
-  if (base.empty() || base == "." || base == "..")
-    return {replace ? WholeFile::notRegular : WholeFile::exists, {}, {}};
-  if (found != Found::absent && !replace) return {WholeFile::exists, {}, {}};
+  if (base.empty() || base == "." || base == "..") return {WholeFile::notRegular, {}, {}};
+  // Something --force would refuse is said to be so with or without it.
   if (found == Found::other) return {WholeFile::notRegular, {}, {}};
+  if (found != Found::absent && !replace) return {WholeFile::exists, {}, {}};
 
   // The next free name, created only where nothing is: CREATE_NEW neither
   // follows nor truncates what stands there.
