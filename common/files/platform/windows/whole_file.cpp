@@ -113,7 +113,11 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
   DWORD error = 0;
   const Found found = lookAt(file, error);
   if (found == Found::failed) return failedWith(error);
-  if (base.empty() || base == "." || base == "..") return {WholeFile::notRegular, {}, {}};
+  if (base.empty() || base == "." || base == "..") {
+    // A name that can only be a folder; absent, the path to it is.
+    if (found == Found::absent) return failedWith(ERROR_PATH_NOT_FOUND);
+    return {WholeFile::notRegular, {}, {}};
+  }
   // Something --force would refuse is said to be so with or without it.
   if (found == Found::other) return {WholeFile::notRegular, {}, {}};
   if (found != Found::absent && !replace) return {WholeFile::exists, {}, {}};
