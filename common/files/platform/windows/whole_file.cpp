@@ -122,11 +122,18 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
   if (found == Found::other) return {WholeFile::notRegular, {}, {}};
   if (found != Found::absent && !replace) return {WholeFile::exists, {}, {}};
 
+  // A name too long to take the prefix and suffix (a name is at most 255
+  // UTF-16 units) falls back to a short one.
+  std::wstring wideBase;
+  if (!wideName(base.c_str(), wideBase)) return failedWith(GetLastError());
+  const std::string stem =
+      wideBase.size() + 16 > 255 ? std::string(".dukemap") : "." + base + ".dukemap";
+
   // The next free name, created only where nothing is: CREATE_NEW neither
   // follows nor truncates what stands there.
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (unsigned n = 0; n < 1000; ++n) {
-    const std::string shown = shownFolder + "." + base + ".dukemap-" + std::to_string(n);
+    const std::string shown = shownFolder + stem + "-" + std::to_string(n);
     std::wstring wide;
     if (!wideName(shown.c_str(), wide)) return failedWith(GetLastError());
     EnterCriticalSection(&temporaryLock);
@@ -143,7 +150,6 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return failedWith(error);
   }
   if (handle == INVALID_HANDLE_VALUE) {
-    const std::string stem = "." + base + ".dukemap";
     return {WholeFile::failed,
             "no free temporary name (" + stem + "-0 to " + stem + "-999 are taken)",
             {}};
