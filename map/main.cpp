@@ -45,8 +45,8 @@ constexpr std::string_view kUsage =
 // bytes are shown, not sent to the terminal.
 void say(std::string_view what, std::string_view detail) {
   std::string line = "dukemap: ";
-  line.append(duke::mapgen::shown(what));
-  line.append(duke::mapgen::shown(detail));
+  line.append(duke::shown(what));
+  line.append(duke::shown(detail));
   line.push_back('\n');
   duke::printError(line);
 }

@@ -1,5 +1,7 @@
 #include "map_arguments.hpp"
 
+#include "files/usage.hpp"
+
 namespace duke::mapgen {
 
 namespace {
@@ -12,22 +14,6 @@ MapArguments wrong(std::string problem) {
 }
 
 }  // namespace
-
-std::string shown(std::string_view raw) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (const char c : raw) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      text += "\\x";
-      text += kHex[byte >> 4U];
-      text += kHex[byte & 0xFU];
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
 
 std::optional<std::uint64_t> parseSeed(std::string_view text) {
   if (text.empty()) return std::nullopt;

@@ -23,10 +23,6 @@ struct MapArguments {
 // -h/--help or -V/--version answers unless a wrong argument comes before it.
 [[nodiscard]] MapArguments parseMapArguments(std::span<const std::string_view> args);
 
-// Text as a message shows it: a control byte (which the terminal would act
-// on) as \xHH, the rest as it is. For arguments and file names.
-[[nodiscard]] std::string shown(std::string_view text);
-
 // A whole number from 0 to 2^64 - 1 in plain decimal digits (leading
 // zeros allowed).
 [[nodiscard]] std::optional<std::uint64_t> parseSeed(std::string_view text);

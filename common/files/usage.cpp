@@ -52,4 +52,20 @@ bool answerHelpOrVersion(int argc, const char* const* argv, std::string_view pro
   return true;
 }
 
+std::string shown(std::string_view raw) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (const char c : raw) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      text += "\\x";
+      text += kHex[byte >> 4U];
+      text += kHex[byte & 0xFU];
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 }  // namespace duke

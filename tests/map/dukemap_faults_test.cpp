@@ -455,6 +455,33 @@ TEST_P(DukemapSignal, EndsWith255AndNoTemporaryFileOrFinishesOnceMoved) {
 
 INSTANTIATE_TEST_SUITE_P(AtEachCall, DukemapSignal, ::testing::ValuesIn(signalCases()), signalName);
 
+// A stop whose removal of the temporary file fails says so in one line, the
+// name's control bytes shown, not sent.
+TEST(DukemapStop, AFailedRemovalIsOneLineWithTheNameShown) {
+  REQUIRE_STRACE();
+  const Way way = wayNamed("New");  // a copy: GCC 14 warns of a reference through a temporary name
+  const PathCall& call = way.path[3];  // the write
+  const std::vector<LoggedCall> logged = loggedPath(way);
+  const LoggedCall* target = findOnPath(logged, call);
+  ASSERT_NE(target, nullptr);
+  GameFolder folder;
+  const std::string name = "MAP\x1b[2JDATA";
+  TracedRun run(DUKEMAP_PATH, folder.path(),
+                {"-e",
+                 std::string("inject=") + call.name +
+                     ":delay_enter=500000:when=" + std::to_string(target->when),
+                 "-e", "inject=unlinkat:error=EIO"},
+                {"--seed", "5", "-o", name});
+  ASSERT_TRUE(run.waitInCall(kCallNumbers.at(call.name), firstArgument(*target))) << target->text;
+  ASSERT_EQ(kill(run.tracee(), SIGTERM), 0);
+  const RunResult result = run.finish();
+  EXPECT_EQ(result.exitCode, 255);
+  EXPECT_EQ(result.err,
+            "dukemap: cannot remove the temporary file .MAP\\x1B[2JDATA.dukemap-0: Input/output "
+            "error\n");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"." + name + ".dukemap-0"});
+}
+
 // ---------------------------------------------------------------------------
 // Two runs at once. One is held at each call before its move while the
 // other writes FILE: the held one must then find FILE there and say so.

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "files/platform/posix/wait.hpp"
+#include "files/usage.hpp"
 
 namespace duke::platform {
 
@@ -22,7 +23,8 @@ namespace {
 volatile std::sig_atomic_t temporaryArmed = 0;
 int temporaryFolder = AT_FDCWD;
 char temporaryName[NAME_MAX + 1];
-char temporaryShown[PATH_MAX + NAME_MAX + 2];  // as the user gave the folder, for the message
+// As the user gave the folder, for the message (control bytes escaped).
+char temporaryShown[PATH_MAX + NAME_MAX + 2];
 char programName[32] = "dukemap";
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -139,7 +141,8 @@ int createTemporary(int folder, const std::string& shownFolder, const std::strin
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
     });
     if (fd >= 0) {
-      const std::string shown = shownFolder.empty() ? name : shownFolder + name;
+      // Its control bytes shown, not sent, on the line a stop may write.
+      const std::string shown = duke::shown(shownFolder + name);
       // The name fits (the stem leaves room for "-999"); a folder longer
       // than a path can be would only shorten the message.
       (void)std::snprintf(temporaryName, sizeof temporaryName, "%s", name.c_str());

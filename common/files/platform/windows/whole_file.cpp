@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/platform/windows/wait.hpp"
+#include "files/usage.hpp"
 
 namespace duke::platform {
 
@@ -22,7 +23,7 @@ namespace {
 // finds the new file in place and lets the program end as it would.
 CRITICAL_SECTION temporaryLock;
 std::wstring temporaryName;   // set and cleared under the lock
-std::string temporaryShown;   // the name as the user gave the folder
+std::string temporaryShown;   // as the user gave the folder, control bytes escaped
 bool temporaryArmed = false;  // under the lock
 bool moveDone = false;        // under the lock
 
@@ -142,7 +143,7 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
     error = GetLastError();
     if (handle != INVALID_HANDLE_VALUE) {
       temporaryName = wide;
-      temporaryShown = shown;
+      temporaryShown = duke::shown(shown);
       temporaryArmed = true;
     }
     LeaveCriticalSection(&temporaryLock);
