@@ -4,6 +4,7 @@
 // and built by dukeinit. Its system calls failed one by one, the races and
 // the signals are in dukemap_faults_test.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -276,25 +277,43 @@ TEST(Dukemap, ForceKeepsTheReplacedFilesModeAndOwner) {
   }
 }
 
-// A set-group-ID folder gives a new file the folder's group: the replaced
-// file's group is kept all the same, so the folder's group gains no access.
-TEST(Dukemap, ForceKeepsTheGroupInASetGroupIdFolder) {
-  GameFolder folder;
-  // Only a user who may give the folder another group (root) can make it.
-  if (chown(folder.path().c_str(), static_cast<uid_t>(-1), 5678) != 0 ||
-      chmod(folder.path().c_str(), 02755) != 0)
-    GTEST_SKIP() << "cannot make fixture: " << failedCall("chown/chmod(folder)", errno);
-  folder.put("MAPDATA.DAT", "a hand-made map\r\n");
-  const fs::path file = folder / "MAPDATA.DAT";
-  ASSERT_EQ(chown(file.c_str(), geteuid(), getegid()), 0);
-  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
-  const RunResult run = runMap(folder.path(), {"--seed", "2", "--force", "-o", "MAPDATA.DAT"});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(textOf(folder.get("MAPDATA.DAT")), mapOf(2));
-  struct stat info {};
-  ASSERT_EQ(stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_gid, getegid());
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+// A set-group-ID folder gives a new file the folder's group: root keeps
+// the replaced file's group all the same; a user who may not give it leaves
+// the group without access, so the folder's group gains none.
+TEST(Dukemap, ForceKeepsTheGroupInASetGroupIdFolderOrGivesItNoAccess) {
+  struct Case {
+    const char* who;
+    bool asUser;  // run as user 1234, in none of the groups
+    gid_t oldGroup;
+    gid_t group;
+    mode_t mode;
+  };
+  for (const Case& c :
+       {Case{"root", false, getegid(), getegid(), 0640}, Case{"a user", true, 4321, 5678, 0600}}) {
+    SCOPED_TRACE(c.who);
+    GameFolder folder;
+    // Only a user who may give the folder another group (root) can make it.
+    if (chown(folder.path().c_str(), 1234, 5678) != 0 || chmod(folder.path().c_str(), 02775) != 0)
+      GTEST_SKIP() << "cannot make fixture: " << failedCall("chown/chmod(folder)", errno);
+    folder.put("MAPDATA.DAT", "a hand-made map\r\n");
+    const fs::path file = folder / "MAPDATA.DAT";
+    ASSERT_EQ(chown(file.c_str(), c.asUser ? 1234 : geteuid(), c.oldGroup), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    const RunResult run =
+        runMap(folder.path(), {"--seed", "2", "--force", "-o", "MAPDATA.DAT"}, [&c] {
+          if (c.asUser && (setgroups(0, nullptr) != 0 || setgid(1234) != 0 || setuid(1234) != 0))
+            _exit(126);
+        });
+    // The program may lie where user 1234 cannot reach it.
+    if (c.asUser && (run.exitCode == 126 || run.exitCode == 127))
+      GTEST_SKIP() << "cannot run dukemap as user 1234: exit " << run.exitCode;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(textOf(folder.get("MAPDATA.DAT")), mapOf(2));
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, c.group);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+  }
 }
 
 struct NotPlain {
