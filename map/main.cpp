@@ -41,11 +41,12 @@ constexpr std::string_view kUsage =
     "usage.\n";
 
 // One line on standard error; a standard error that takes nothing leaves
-// the exit status to tell.
+// the exit status to tell. A file's name may hold any byte: its control
+// bytes are shown, not sent to the terminal.
 void say(std::string_view what, std::string_view detail) {
   std::string line = "dukemap: ";
-  line.append(what);
-  line.append(detail);
+  line.append(duke::shown(what));
+  line.append(duke::shown(detail));
   line.push_back('\n');
   duke::printError(line);
 }

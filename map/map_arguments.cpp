@@ -1,26 +1,10 @@
 #include "map_arguments.hpp"
 
+#include "files/usage.hpp"
+
 namespace duke::mapgen {
 
 namespace {
-
-// An argument as the message shows it: a control byte (which the terminal
-// would act on) as \xHH, the rest as typed.
-std::string shown(std::string_view arg) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (const char c : arg) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      text += "\\x";
-      text += kHex[byte >> 4U];
-      text += kHex[byte & 0xFU];
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
 
 MapArguments wrong(std::string problem) {
   MapArguments arguments;

@@ -58,4 +58,20 @@ std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, std::s
   return 1;
 }
 
+std::string shown(std::string_view raw) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (const char c : raw) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      text += "\\x";
+      text += kHex[byte >> 4U];
+      text += kHex[byte & 0xFU];
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 }  // namespace duke

@@ -30,6 +30,11 @@ namespace duke {
 bool printText(std::string_view text, std::string* reason = nullptr);
 bool printError(std::string_view text, std::string* reason = nullptr);
 
+// Text as a message shows it: a control byte (which the terminal would act
+// on) as \xHH, the rest as it is. For the arguments and file names that a
+// message echoes.
+[[nodiscard]] std::string shown(std::string_view text);
+
 // The usage of dukeinit or dukedit: "Usage: PROGRAM", the program's own
 // description (LF lines), the rule for arguments and where the manual is.
 [[nodiscard]] std::string usageOf(std::string_view program, std::string_view description);

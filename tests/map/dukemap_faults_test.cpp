@@ -47,8 +47,9 @@ std::string mapOf(std::uint64_t seed) {
 // What each call on the path does, for what its failure must lead to.
 enum class Role {
   openFolder,
-  check,   // FILE looked at before anything is written
-  create,  // the temporary file, exclusively
+  check,      // FILE looked at before anything is written
+  create,     // the temporary file, exclusively
+  checkMade,  // the new file's owner and group, against the old one's
   keepOwner,
   keepMode,
   write,
@@ -100,6 +101,7 @@ const std::vector<Way>& ways() {
        true,
        {},
        joined({kStart,
+               {{"newfstatat", 2, Role::checkMade}},
                runningAsRoot() ? std::vector<PathCall>{{"fchown", 1, Role::keepOwner}}
                                : std::vector<PathCall>{},
                {{"fchmod", 1, Role::keepMode}},
@@ -383,12 +385,14 @@ TEST(DukemapPath, ADrawnSeedThatCannotBeHadIsOneLine) {
 // ---------------------------------------------------------------------------
 // Signals while a call is held: before the move into place the temporary
 // file goes and FILE stays as it was (255); from the move on, the signal
-// waits and the run ends as it would have.
+// waits and the run ends as it would have. A signal ignored when the run
+// starts (nohup) changes nothing.
 
 struct SignalCase {
   std::string way;
   std::size_t at;  // index on the way's path
   int signal;
+  bool ignored = false;  // the run starts with it ignored
 };
 
 std::vector<SignalCase> signalCases() {
@@ -396,17 +400,21 @@ std::vector<SignalCase> signalCases() {
   for (const char* name : {"New", "Replace"})
     for (std::size_t at = 0; at < wayNamed(name).path.size(); ++at)
       for (const int signal : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({name, at, signal});
+  // Held at the write, well before the move.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({"New", 3, signal, true});
   return cases;
 }
 
 void PrintTo(const SignalCase& c, std::ostream* out) {
-  *out << c.way << " call " << c.at << " " << sigabbrev_np(c.signal);
+  *out << c.way << " call " << c.at << " " << sigabbrev_np(c.signal)
+       << (c.ignored ? " ignored" : "");
 }
 
 std::string signalName(const ::testing::TestParamInfo<SignalCase>& info) {
   const SignalCase& c = info.param;
   const PathCall& call = wayNamed(c.way).path[c.at];
-  return c.way + "_" + call.name + std::to_string(call.nth) + "_" + sigabbrev_np(c.signal);
+  return c.way + "_" + call.name + std::to_string(call.nth) + "_" + sigabbrev_np(c.signal) +
+         (c.ignored ? "_Ignored" : "");
 }
 
 // The first argument of a logged call, as /proc shows it.
@@ -431,19 +439,48 @@ TEST_P(DukemapSignal, EndsWith255AndNoTemporaryFileOrFinishesOnceMoved) {
   TracedRun run(DUKEMAP_PATH, folder.path(),
                 {"-e", std::string("inject=") + call.name +
                            ":delay_enter=500000:when=" + std::to_string(target->when)},
-                argsOf(way));
+                argsOf(way), [&c] {
+                  if (c.ignored) (void)std::signal(c.signal, SIG_IGN);
+                });
   ASSERT_TRUE(run.waitInCall(kCallNumbers.at(call.name), firstArgument(*target))) << target->text;
   ASSERT_EQ(kill(run.tracee(), c.signal), 0);
   const RunResult result = run.finish();
   bool moved = false;
   for (std::size_t i = 0; i <= c.at; ++i) moved = moved || way.path[i].role == Role::move;
-  const Outcome want = moved ? Outcome{} : Outcome{255, "", false};
+  const Outcome want = moved || c.ignored ? Outcome{} : Outcome{255, "", false};
   EXPECT_EQ(result.exitCode, want.exitCode) << target->text;
   EXPECT_EQ(result.err, want.err);
   EXPECT_EQ(diskProblems(folder, way, want, true), "") << target->text;
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachCall, DukemapSignal, ::testing::ValuesIn(signalCases()), signalName);
+
+// A stop whose removal of the temporary file fails says so in one line, the
+// name's control bytes shown, not sent.
+TEST(DukemapStop, AFailedRemovalIsOneLineWithTheNameShown) {
+  REQUIRE_STRACE();
+  const Way way = wayNamed("New");  // a copy: GCC 14 warns of a reference through a temporary name
+  const PathCall& call = way.path[3];  // the write
+  const std::vector<LoggedCall> logged = loggedPath(way);
+  const LoggedCall* target = findOnPath(logged, call);
+  ASSERT_NE(target, nullptr);
+  GameFolder folder;
+  const std::string name = "MAP\x1b[2JDATA";
+  TracedRun run(DUKEMAP_PATH, folder.path(),
+                {"-e",
+                 std::string("inject=") + call.name +
+                     ":delay_enter=500000:when=" + std::to_string(target->when),
+                 "-e", "inject=unlinkat:error=EIO"},
+                {"--seed", "5", "-o", name});
+  ASSERT_TRUE(run.waitInCall(kCallNumbers.at(call.name), firstArgument(*target))) << target->text;
+  ASSERT_EQ(kill(run.tracee(), SIGTERM), 0);
+  const RunResult result = run.finish();
+  EXPECT_EQ(result.exitCode, 255);
+  EXPECT_EQ(result.err,
+            "dukemap: cannot remove the temporary file .MAP\\x1B[2JDATA.dukemap-0: Input/output "
+            "error\n");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"." + name + ".dukemap-0"});
+}
 
 // ---------------------------------------------------------------------------
 // Two runs at once. One is held at each call before its move while the

@@ -4,6 +4,7 @@
 // and built by dukeinit. Its system calls failed one by one, the races and
 // the signals are in dukemap_faults_test.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -140,8 +141,8 @@ TEST(Dukemap, HelpAndVersion) {
   EXPECT_EQ(run.out.rfind("dukemap (DUKEDOMSTRIFE setup kit) ", 0), 0u);
 }
 
-// Real faults: a file size limit, a missing folder. Each is one line naming the file and
-// the system's reason, and leaves nothing behind.
+// Real faults: a file size limit, a missing folder, no free temporary name.
+// Each is one line naming the file and the reason, and leaves nothing behind.
 struct WriteFailure {
   const char* name;
   std::vector<std::string> args;
@@ -152,6 +153,14 @@ struct WriteFailure {
 };
 
 void PrintTo(const WriteFailure& row, std::ostream* os) { *os << row.name; }
+
+// Every temporary name of MAPDATA.DAT, sorted.
+std::vector<std::string> allTemporaryNames() {
+  std::vector<std::string> names;
+  for (int n = 0; n < 1000; ++n) names.push_back(".MAPDATA.DAT.dukemap-" + std::to_string(n));
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class DukemapWriteFailure : public ::testing::TestWithParam<WriteFailure> {};
 
@@ -165,27 +174,45 @@ TEST_P(DukemapWriteFailure, NamesTheFileAndLeavesNoPartialFile) {
   EXPECT_EQ(folder.names(), c.left);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFault, DukemapWriteFailure,
-                         ::testing::ValuesIn(std::vector<WriteFailure>{
-                             {"FileSizeLimit",
-                              {"--seed", "1", "-o", "MAPDATA.DAT"},
-                              [](const GameFolder&) {},
-                              [] {
-                                const rlimit limit{100, 100};
-                                setrlimit(RLIMIT_FSIZE, &limit);
-                              },
-                              "dukemap: MAPDATA.DAT: File too large\n",
-                              {}},
-                             {"MissingFolder",
-                              {"--seed", "1", "-o", "nowhere/MAPDATA.DAT"},
-                              [](const GameFolder&) {},
-                              {},
-                              "dukemap: nowhere/MAPDATA.DAT: No such file or directory\n",
-                              {}},
-                         }),
-                         [](const ::testing::TestParamInfo<WriteFailure>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EachFault, DukemapWriteFailure,
+    ::testing::ValuesIn(std::vector<WriteFailure>{
+        {"FileSizeLimit",
+         {"--seed", "1", "-o", "MAPDATA.DAT"},
+         [](const GameFolder&) {},
+         [] {
+           const rlimit limit{100, 100};
+           setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "dukemap: MAPDATA.DAT: File too large\n",
+         {}},
+        {"MissingFolder",
+         {"--seed", "1", "-o", "nowhere/MAPDATA.DAT"},
+         [](const GameFolder&) {},
+         {},
+         "dukemap: nowhere/MAPDATA.DAT: No such file or directory\n",
+         {}},
+        // Not that FILE exists: that no temporary name is free.
+        {"EveryTemporaryNameTaken",
+         {"--seed", "1", "-o", "MAPDATA.DAT"},
+         [](const GameFolder& folder) {
+           for (const std::string& name : allTemporaryNames()) folder.put(name, "");
+         },
+         {},
+         "dukemap: MAPDATA.DAT: no free temporary name (.MAPDATA.DAT.dukemap-0 "
+         "to .MAPDATA.DAT.dukemap-999 are taken)\n",
+         allTemporaryNames()},
+        // A name's control bytes are shown, not sent: one line.
+        {"ControlBytesInTheName",
+         {"--seed", "1", "-o", "no\nwhere/\x1b[2JMAPDATA.DAT"},
+         [](const GameFolder&) {},
+         {},
+         "dukemap: no\\x0Awhere/\\x1B[2JMAPDATA.DAT: No such file or directory\n",
+         {}},
+    }),
+    [](const ::testing::TestParamInfo<WriteFailure>& info) {
+      return std::string(info.param.name);
+    });
 
 // Every write is checked: the map, the help and the version into a full
 // device are one line and exit 1; a drawn seed that cannot be shown stops
@@ -250,6 +277,45 @@ TEST(Dukemap, ForceKeepsTheReplacedFilesModeAndOwner) {
   }
 }
 
+// A set-group-ID folder gives a new file the folder's group: root keeps
+// the replaced file's group all the same; a user who may not give it leaves
+// the group without access, so the folder's group gains none.
+TEST(Dukemap, ForceKeepsTheGroupInASetGroupIdFolderOrGivesItNoAccess) {
+  struct Case {
+    const char* who;
+    bool asUser;  // run as user 1234, in none of the groups
+    gid_t oldGroup;
+    gid_t group;
+    mode_t mode;
+  };
+  for (const Case& c :
+       {Case{"root", false, getegid(), getegid(), 0640}, Case{"a user", true, 4321, 5678, 0600}}) {
+    SCOPED_TRACE(c.who);
+    GameFolder folder;
+    // Only a user who may give the folder another group (root) can make it.
+    if (chown(folder.path().c_str(), 1234, 5678) != 0 || chmod(folder.path().c_str(), 02775) != 0)
+      GTEST_SKIP() << "cannot make fixture: " << failedCall("chown/chmod(folder)", errno);
+    folder.put("MAPDATA.DAT", "a hand-made map\r\n");
+    const fs::path file = folder / "MAPDATA.DAT";
+    ASSERT_EQ(chown(file.c_str(), c.asUser ? 1234 : geteuid(), c.oldGroup), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    const RunResult run =
+        runMap(folder.path(), {"--seed", "2", "--force", "-o", "MAPDATA.DAT"}, [&c] {
+          if (c.asUser && (setgroups(0, nullptr) != 0 || setgid(1234) != 0 || setuid(1234) != 0))
+            _exit(126);
+        });
+    // The program may lie where user 1234 cannot reach it.
+    if (c.asUser && (run.exitCode == 126 || run.exitCode == 127))
+      GTEST_SKIP() << "cannot run dukemap as user 1234: exit " << run.exitCode;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(textOf(folder.get("MAPDATA.DAT")), mapOf(2));
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, c.group);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+  }
+}
+
 struct NotPlain {
   const char* name;
   fs::file_type type;
@@ -279,8 +345,7 @@ TEST_P(DukemapNotPlain, IsRefusedEvenWithForceAndLeftAsItWas) {
     if (force) args.emplace_back("--force");
     const RunResult run = runMap(folder.path(), args);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, force ? "dukemap: MAPDATA.DAT: not a regular file\n"
-                             : "dukemap: MAPDATA.DAT: exists; give --force to replace it\n");
+    EXPECT_EQ(run.err, "dukemap: MAPDATA.DAT: not a regular file\n");
     struct stat after {};
     ASSERT_EQ(lstat(at.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);

@@ -130,8 +130,10 @@ inline RunResult runTraced(const std::string& program, const fs::path& folder,
 // folder, without a terminal; its output kept in files of its own.
 class TracedRun {
  public:
+  // inChild runs in strace's process before its exec (a signal ignored
+  // there stays ignored in the program).
   TracedRun(const std::string& program, const fs::path& folder, std::vector<std::string> options,
-            const std::vector<std::string>& args) {
+            const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
     options.insert(options.begin(), {"-o", "/dev/null"});
     std::vector<std::string> argv = {kStrace};
     std::vector<std::string> environment = tracedEnvironment();
@@ -147,6 +149,7 @@ class TracedRun {
           dup2(err, 2) < 0 || chdir(folder.c_str()) != 0)
         _exit(127);
       close_range(3, ~0U, 0);
+      if (inChild) inChild();
       std::vector<char*> raw;
       for (auto& a : argv) raw.push_back(a.data());
       raw.push_back(nullptr);

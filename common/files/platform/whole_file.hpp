@@ -15,15 +15,15 @@ namespace duke::platform {
 
 enum class WholeFile {
   written,     // the file holds the bytes
-  exists,      // the file exists and replacing it was not asked for
-  notRegular,  // something other than a plain file stands at the name
+  exists,      // a plain file exists and replacing it was not asked for
+  notRegular,  // something other than a plain file stands at the name, replace or not
   failed,      // a call failed: reason
   unflushed,   // the file holds the bytes, but the folder's flush failed: reason
 };
 
 struct WholeFileResult {
   WholeFile outcome = WholeFile::written;
-  std::string reason;    // failed: the system's reason
+  std::string reason;    // failed: the system's reason, or that no temporary name was free
   std::string leftover;  // a temporary file that could not be removed, and why; else empty
 };
 
@@ -33,16 +33,17 @@ struct WholeFileResult {
 // moved into place in one step that refuses an existing file unless
 // replace is given; the folder is flushed after. With replace, only a
 // plain file is replaced (never a link, a folder, a device or a FIFO), and
-// the new file takes its permissions (and owner, where the system lets the
-// program set it). A failed check is a failure, never taken for absence.
-// Not reentrant: one call at a time, after armWholeFileStops.
+// the new file takes its permissions (and owner and group, where the system
+// lets the program set them; a group it may not set gets no access). A failed check is a failure,
+// never taken for absence. Not reentrant: one call at a time, after armWholeFileStops.
 [[nodiscard]] WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes,
                                              bool replace);
 
 // Arms the stops for a program that writes with writeWholeFile: the
 // interrupt key, a terminate or a hang-up removes the temporary file being
 // written (a failed removal is said on standard error) and ends the
-// program with 255; the file keeps what it had. A signal that comes once
+// program with 255; the file keeps what it had. A stop the program was
+// started with ignored (nohup) stays ignored. A signal that comes once
 // the new file is in place waits, and the program ends as it would have.
 // A file size limit fails the write instead of killing the program.
 void armWholeFileStops();

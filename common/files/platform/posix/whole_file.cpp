@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "files/platform/posix/wait.hpp"
+#include "files/usage.hpp"
 
 namespace duke::platform {
 
@@ -22,7 +23,8 @@ namespace {
 volatile std::sig_atomic_t temporaryArmed = 0;
 int temporaryFolder = AT_FDCWD;
 char temporaryName[NAME_MAX + 1];
-char temporaryShown[PATH_MAX + NAME_MAX + 2];  // as the user gave the folder, for the message
+// As the user gave the folder, for the message (control bytes escaped).
+char temporaryShown[PATH_MAX + NAME_MAX + 2];
 char programName[32] = "dukemap";
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -118,13 +120,17 @@ int openFolder(const std::string& folder, bool& flushable) {
   return again([&] { return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
 }
 
+// The temporary names' stem: "-N" follows. A name too long to take the
+// prefix and suffix falls back to a short one.
+std::string temporaryStem(const std::string& base) {
+  return base.size() + 16 > NAME_MAX ? std::string(".dukemap") : "." + base + ".dukemap";
+}
+
 // Creates the temporary file exclusively under the next free name and arms
-// it for the stops; -1 with errno when no name could be had.
-int createTemporary(int folder, const std::string& shownFolder, const std::string& base,
+// it for the stops; -1 with errno when no name could be had (EEXIST: all
+// were taken).
+int createTemporary(int folder, const std::string& shownFolder, const std::string& stem,
                     mode_t mode) {
-  // A name too long to take the prefix and suffix falls back to a short one.
-  const std::string stem =
-      base.size() + 16 > NAME_MAX ? std::string(".dukemap") : "." + base + ".dukemap";
   sigset_t previous;
   if (!holdStops(&previous)) return -1;
   int fd = -1;
@@ -135,7 +141,8 @@ int createTemporary(int folder, const std::string& shownFolder, const std::strin
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
     });
     if (fd >= 0) {
-      const std::string shown = shownFolder.empty() ? name : shownFolder + name;
+      // Its control bytes shown, not sent, on the line a stop may write.
+      const std::string shown = duke::shown(shownFolder + name);
       // The name fits (the stem leaves room for "-999"); a folder longer
       // than a path can be would only shorten the message.
       (void)std::snprintf(temporaryName, sizeof temporaryName, "%s", name.c_str());
@@ -190,7 +197,13 @@ void armWholeFileStops() {
   (void)::sigaction(SIGPIPE, &action, nullptr);
   action.sa_handler = onStop;
   for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
-  for (const int signal : kStopSignals) (void)::sigaction(signal, &action, nullptr);
+  for (const int signal : kStopSignals) {
+    // A stop ignored from the start (nohup, a shell's background job) stays
+    // ignored.
+    struct sigaction inherited {};
+    if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    (void)::sigaction(signal, &action, nullptr);
+  }
 }
 
 WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, bool replace) {
@@ -201,7 +214,7 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
     // A name that can only be a folder.
     struct stat info {};
     if (again([&] { return ::lstat(path.c_str(), &info); }) != 0) return failedWith(errno);
-    return {replace ? WholeFile::notRegular : WholeFile::exists, {}, {}};
+    return {WholeFile::notRegular, {}, {}};
   }
   bool flushable = true;
   const int folder = openFolder(shownFolder.empty() ? "." : shownFolder, flushable);
@@ -219,17 +232,38 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
     if (errno != ENOENT) return failedWith(errno);
     exists = false;
   }
-  if (exists && !replace) return {WholeFile::exists, {}, {}};
+  // Something --force would refuse is said to be so with or without it.
   if (exists && !S_ISREG(old.st_mode)) return {WholeFile::notRegular, {}, {}};
+  if (exists && !replace) return {WholeFile::exists, {}, {}};
 
   // A replacement is private until it has the old file's permissions.
-  const int fd = createTemporary(folder, shownFolder, base, exists ? 0600 : 0666);
+  const std::string stem = temporaryStem(base);
+  const int fd = createTemporary(folder, shownFolder, stem, exists ? 0600 : 0666);
+  if (fd < 0 && errno == EEXIST) {
+    return {WholeFile::failed,
+            "no free temporary name (" + stem + "-0 to " + stem + "-999 are taken)",
+            {}};
+  }
   if (fd < 0) return failedWith(errno);
   bool done = true;
   if (exists) {
-    if (::geteuid() == 0 && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+    // The old file's owner and group where they differ from the new one's
+    // (a set-group-ID folder gives its own group). A user who may not give
+    // the old group keeps the group out instead: no group gains access that
+    // the old file did not give it.
+    mode_t mode = old.st_mode & 07777;
+    struct stat made {};
+    done = again([&] { return ::fstat(fd, &made); }) == 0;
+    if (done && ::geteuid() == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
       done = again([&] { return ::fchown(fd, old.st_uid, old.st_gid); }) == 0;
-    done = done && again([&] { return ::fchmod(fd, old.st_mode & 07777); }) == 0;
+    } else if (done && ::geteuid() != 0 && made.st_gid != old.st_gid &&
+               again([&] { return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid); }) != 0) {
+      if (errno == EPERM)
+        mode &= ~static_cast<mode_t>(070);
+      else
+        done = false;
+    }
+    done = done && again([&] { return ::fchmod(fd, mode); }) == 0;
   }
   done = done && posix::writeAll(fd, bytes) && again([&] { return ::fsync(fd); }) == 0;
   if (!done) {

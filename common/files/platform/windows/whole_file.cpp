@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/platform/windows/wait.hpp"
+#include "files/usage.hpp"
 
 namespace duke::platform {
 
@@ -22,7 +23,7 @@ namespace {
 // finds the new file in place and lets the program end as it would.
 CRITICAL_SECTION temporaryLock;
 std::wstring temporaryName;   // set and cleared under the lock
-std::string temporaryShown;   // the name as the user gave the folder
+std::string temporaryShown;   // as the user gave the folder, control bytes escaped
 bool temporaryArmed = false;  // under the lock
 bool moveDone = false;        // under the lock
 
@@ -99,7 +100,8 @@ void armWholeFileStops() {
   InitializeCriticalSection(&temporaryLock);
   // Device errors fail the call instead of asking the operator.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  SetConsoleCtrlHandler(nullptr, FALSE);
+  // A Ctrl-C that the parent had ignored stays ignored: the handler then
+  // sees only the other events.
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
@@ -112,16 +114,27 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
   DWORD error = 0;
   const Found found = lookAt(file, error);
   if (found == Found::failed) return failedWith(error);
-  if (base.empty() || base == "." || base == "..")
-    return {replace ? WholeFile::notRegular : WholeFile::exists, {}, {}};
-  if (found != Found::absent && !replace) return {WholeFile::exists, {}, {}};
+  if (base.empty() || base == "." || base == "..") {
+    // A name that can only be a folder; absent, the path to it is.
+    if (found == Found::absent) return failedWith(ERROR_PATH_NOT_FOUND);
+    return {WholeFile::notRegular, {}, {}};
+  }
+  // Something --force would refuse is said to be so with or without it.
   if (found == Found::other) return {WholeFile::notRegular, {}, {}};
+  if (found != Found::absent && !replace) return {WholeFile::exists, {}, {}};
+
+  // A name too long to take the prefix and suffix (a name is at most 255
+  // UTF-16 units) falls back to a short one.
+  std::wstring wideBase;
+  if (!wideName(base.c_str(), wideBase)) return failedWith(GetLastError());
+  const std::string stem =
+      wideBase.size() + 16 > 255 ? std::string(".dukemap") : "." + base + ".dukemap";
 
   // The next free name, created only where nothing is: CREATE_NEW neither
   // follows nor truncates what stands there.
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (unsigned n = 0; n < 1000; ++n) {
-    const std::string shown = shownFolder + "." + base + ".dukemap-" + std::to_string(n);
+    const std::string shown = shownFolder + stem + "-" + std::to_string(n);
     std::wstring wide;
     if (!wideName(shown.c_str(), wide)) return failedWith(GetLastError());
     EnterCriticalSection(&temporaryLock);
@@ -130,14 +143,18 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
     error = GetLastError();
     if (handle != INVALID_HANDLE_VALUE) {
       temporaryName = wide;
-      temporaryShown = shown;
+      temporaryShown = duke::shown(shown);
       temporaryArmed = true;
     }
     LeaveCriticalSection(&temporaryLock);
     if (handle != INVALID_HANDLE_VALUE) break;
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return failedWith(error);
   }
-  if (handle == INVALID_HANDLE_VALUE) return failedWith(error);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return {WholeFile::failed,
+            "no free temporary name (" + stem + "-0 to " + stem + "-999 are taken)",
+            {}};
+  }
   if (!win32::writeAll(handle, bytes) || FlushFileBuffers(handle) == 0)
     return abandon(handle, failedWith(GetLastError()));
   if (CloseHandle(handle) == 0) return abandon(INVALID_HANDLE_VALUE, failedWith(GetLastError()));
