@@ -31,6 +31,7 @@ constexpr EmulationSkip kEmulationSkips[] = {
     {"EveryCallEveryError/DukemapSweep.*", kStraceSeesQemu},
     {"DukemapPath.*", kStraceSeesQemu},
     {"AtEachCall/DukemapSignal.*", kStraceSeesQemu},
+    {"DukemapStop.*", kStraceSeesQemu},
     {"HeldAt/DukemapRace.*", kStraceSeesQemu},
     {"DukemapTwoRuns.*", kStraceSeesQemu},
     {"*/DukemapPlantedLink.*", kStraceSeesQemu},
