@@ -47,9 +47,8 @@ std::string mapOf(std::uint64_t seed) {
 // What each call on the path does, for what its failure must lead to.
 enum class Role {
   openFolder,
-  check,      // FILE looked at before anything is written
-  create,     // the temporary file, exclusively
-  checkMade,  // the new file's owner and group, against the old one's
+  check,   // FILE looked at before anything is written
+  create,  // the temporary file, exclusively
   keepOwner,
   keepMode,
   write,
@@ -101,10 +100,7 @@ const std::vector<Way>& ways() {
        true,
        {},
        joined({kStart,
-               {{"newfstatat", 2, Role::checkMade}},
-               runningAsRoot() ? std::vector<PathCall>{{"fchown", 1, Role::keepOwner}}
-                               : std::vector<PathCall>{},
-               {{"fchmod", 1, Role::keepMode}},
+               {{"fchown", 1, Role::keepOwner}, {"fchmod", 1, Role::keepMode}},
                kData,
                {{"renameat", 1, Role::move}},
                kEnd})},

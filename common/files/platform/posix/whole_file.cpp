@@ -247,17 +247,16 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
   if (fd < 0) return failedWith(errno);
   bool done = true;
   if (exists) {
-    // The old file's owner and group where they differ from the new one's
-    // (a set-group-ID folder gives its own group). A user who may not give
-    // the old group keeps the group out instead: no group gains access that
-    // the old file did not give it.
+    // The old file's owner and group, whatever the new one got (a
+    // set-group-ID folder gives its own group): root sets both; a user sets
+    // the group, and where the system refuses it (a group the user is not
+    // in) keeps the group out instead, so no group gains access that the
+    // old file did not give it. Always asked, not looked at first: one call
+    // the same on every system.
     mode_t mode = old.st_mode & 07777;
-    struct stat made {};
-    done = again([&] { return ::fstat(fd, &made); }) == 0;
-    if (done && ::geteuid() == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+    if (::geteuid() == 0) {
       done = again([&] { return ::fchown(fd, old.st_uid, old.st_gid); }) == 0;
-    } else if (done && ::geteuid() != 0 && made.st_gid != old.st_gid &&
-               again([&] { return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid); }) != 0) {
+    } else if (again([&] { return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid); }) != 0) {
       if (errno == EPERM)
         mode &= ~static_cast<mode_t>(070);
       else
