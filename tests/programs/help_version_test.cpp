@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "support/game_files.hpp"
@@ -44,15 +46,23 @@ std::string answerCaseName(const ::testing::TestParamInfo<AnswerCase>& info) {
 
 class HelpAndVersion : public ::testing::TestWithParam<AnswerCase> {};
 
+// The program run headless with the one argument in a folder that holds a
+// game, standard output set up by inChild when given.
+RunResult answerIn(const GameFolder& folder, Program program, const std::string& argument,
+                   std::function<void()> inChild = {}) {
+  RunOptions options;
+  options.args = {argument};
+  options.input = recommendedAnswers();  // dukedit would take these and rebuild the game
+  options.inChild = std::move(inChild);
+  return runHeadless(pathOf(program), folder.path(), options);
+}
+
 TEST_P(HelpAndVersion, AloneTheyAnswerAndLeaveTheGameAsItWas) {
   const auto& [program, argument] = GetParam();
   GameFolder folder;
   makeGame(folder);
   const auto before = snapshot(folder);
-  RunOptions options;
-  options.args = {argument};
-  options.input = recommendedAnswers();  // dukedit would take these and rebuild the game
-  const RunResult run = runHeadless(pathOf(program), folder.path(), options);
+  const RunResult run = answerIn(folder, program, argument);
   EXPECT_EQ(run.exitCode, 0);
   expectAnswer(nameOf(program), argument, run.out);
   EXPECT_EQ(run.err, "") << "no screen, no message";
@@ -71,13 +81,10 @@ TEST_P(HelpAndVersion, IntoAFullDeviceFailWithTheReason) {
   GameFolder folder;
   makeGame(folder);
   const auto before = snapshot(folder);
-  RunOptions options;
-  options.args = {argument};
-  options.inChild = [] {
+  const RunResult run = answerIn(folder, program, argument, [] {
     const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     if (full < 0 || dup2(full, STDOUT_FILENO) < 0) _exit(126);
-  };
-  const RunResult run = runHeadless(pathOf(program), folder.path(), options);
+  });
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, nameOf(program) + ": standard output: No space left on device\n");
   EXPECT_TRUE(snapshot(folder) == before) << "a file changed";
