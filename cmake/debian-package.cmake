@@ -32,5 +32,10 @@ if(DUKE_DEBIAN_ARCH)
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/duke-cpack-arch.cmake)
   file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
        CONTENT "set(ENV{DEB_HOST_ARCH} ${DUKE_DEBIAN_ARCH})\n")
+  # Its C library is that architecture's libc6, unpacked with its symbols
+  # file (scripts/lib/target-libs), not one installed beside this machine's.
+  if(DUKE_TARGET_LIBS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${DUKE_TARGET_LIBS}/libc6/lib/${DUKE_CROSS_TRIPLET})
+  endif()
 endif()
 include(CPack)

@@ -14,10 +14,11 @@
 #                       GoogleTest's source, Wine, tmux and python3 for the
 #                       Windows build and its checks
 #   duke_need_cross ARCH...  the tests, and for each Debian architecture
-#                       (arm64, armhf, s390x) its cross compiler, qemu-user,
-#                       and its GoogleTest, libvterm and C and C++ run-time
-#                       (multiarch: the architecture is added to dpkg), and
-#                       dpkg-dev and file for its package
+#                       (arm64, armhf, s390x) its cross compiler (with its
+#                       C and C++ run-time), qemu-user, GoogleTest's source,
+#                       the architecture added to dpkg (for apt-get download
+#                       in scripts/lib/target-libs; nothing of it is
+#                       installed), and dpkg-dev and file for its package
 #   duke_need_posix     the tests, and clang with libc++ and GoogleTest's
 #                       source, for the posix preset (the seam with only
 #                       POSIX.1-2008 declared)
@@ -98,7 +99,7 @@ duke_cross_qemu() {
 }
 
 duke_need_cross() { # arch...
-  local arch triplet qemu lib version
+  local arch triplet qemu
   duke_need_tests
   duke_need_command python3 python3
   duke_need_command dpkg-shlibdeps dpkg-dev
@@ -118,19 +119,10 @@ duke_need_cross() { # arch...
     if [ "$arch" = s390x ] && [ ! -f /usr/share/i18n/charmaps/UTF-8.gz ]; then
       duke_need_package locales
     fi
-    # The run-time libraries are one version for every architecture
-    # (Multi-Arch: same): this machine's, which a mirror may have newer
-    # for some architectures than for others.
-    for lib in libc6 libgcc-s1 libstdc++6 libgtest-dev libvterm-dev; do
-      if [ "$(dpkg-query -W -f='${Status}' "$lib:$arch" 2>/dev/null)" != "install ok installed" ]; then
-        version=$(dpkg-query -W -f='${Version}' "$lib:$(dpkg --print-architecture)" 2>/dev/null || true)
-        case "$lib" in
-          libc6 | libgcc-s1 | libstdc++6) duke_need_package "$lib:$arch${version:+=$version}" ;;
-          *) duke_need_package "$lib:$arch" ;;
-        esac
-      fi
-    done
   done
+  # GoogleTest's source, built with the cross compiler; the target's own
+  # libraries are unpacked by scripts/lib/target-libs, not installed.
+  if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then duke_need_package googletest; fi
 }
 
 duke_need_posix() {
@@ -156,7 +148,7 @@ duke_need_ci() {
 }
 
 duke_install_missing() {  # script-name [check script]
-  [ ${#duke_missing[@]} -eq 0 ] && return 0
+  [ ${#duke_missing[@]} -eq 0 ] && [ ${#duke_foreign[@]} -eq 0 ] && return 0
   local wanted=("${duke_missing[@]}")
   if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
     echo "$1: installing ${wanted[*]}"
