@@ -114,7 +114,8 @@ duke_need_cross() { # arch...
     if ! command -v "$qemu-static" >/dev/null 2>&1 && ! command -v "$qemu" >/dev/null 2>&1; then
       duke_need_package qemu-user-static
     fi
-    if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then duke_foreign+=("$arch"); fi
+    # (Read whole: grep -q stopping early would fail dpkg's write, and the pipe.)
+    if ! grep -qx "$arch" <<<"$(dpkg --print-foreign-architectures)"; then duke_foreign+=("$arch"); fi
     # A big-endian machine's tests compile its C.UTF-8 with localedef.
     if [ "$arch" = s390x ] && [ ! -f /usr/share/i18n/charmaps/UTF-8.gz ]; then
       duke_need_package locales
