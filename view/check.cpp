@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/read_only_file.hpp"
+#include "files/settings_file.hpp"
 #include "files/text_file.hpp"
 
 #include "check_text.hpp"
@@ -115,14 +116,8 @@ class NewsLineCheck {
 void checkSettings(const std::string& shown, const SettingsRecord& settings,
                    std::vector<Finding>& found) {
   for (const SettingParameter& parameter : settingsParameters()) {
-    // Each row names a number field of the layout (the records test holds it).
-    const std::optional<std::int64_t> value = numberNamed(settings, parameter.field);
-    if (!value) throw std::logic_error("no setting " + std::string(parameter.field));
-    if (*value >= parameter.minimum && *value <= parameter.maximum) continue;
-    found.push_back({shown, 0, 0,
-                     std::string(parameter.field) + " is " + std::to_string(*value) +
-                         ", outside its range " + std::to_string(parameter.minimum) + " to " +
-                         std::to_string(parameter.maximum)});
+    std::string problem = outOfRange(settings, parameter);
+    if (!problem.empty()) found.push_back({shown, 0, 0, std::move(problem)});
   }
 }
 
