@@ -21,6 +21,29 @@ const SettingParameter* settingNamed(std::string_view name) {
   return nullptr;
 }
 
+// A field of the record that is no setting: one the game keeps.
+bool isGameField(std::string_view name) {
+  class Namer final : public FieldVisitor {
+   public:
+    explicit Namer(std::string_view wanted) : wanted_(wanted) {}
+    void number(std::string_view field, std::int64_t) override {
+      found = found || field == wanted_;
+    }
+    void text(std::string_view field, const std::string&) override {
+      found = found || field == wanted_;
+    }
+    void numbers(std::string_view, const std::vector<std::int64_t>&) override {}
+    void texts(std::string_view, const std::vector<std::string>&) override {}
+    bool found = false;
+
+   private:
+    std::string_view wanted_;
+  };
+  Namer namer(name);
+  SettingsRecord{}.visitFields(namer);
+  return namer.found;
+}
+
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 // Edits from a to b, in halves: a letter of the other case costs 1, any
@@ -75,6 +98,11 @@ SetArguments parseSetArguments(std::span<const std::string_view> args) {
     const std::string_view name = arg.substr(0, equals);
     const std::string_view value = arg.substr(equals + 1);
     const SettingParameter* parameter = settingNamed(name);
+    if (parameter == nullptr && isGameField(name)) {
+      parsed.problems.push_back(std::string(name) +
+                                " is kept by the game itself; dukeset changes only the settings");
+      continue;
+    }
     if (parameter == nullptr) {
       parsed.problems.push_back("no setting named '" + std::string(name) + "'; did you mean " +
                                 std::string(nearestSetting(name).field) + "?");

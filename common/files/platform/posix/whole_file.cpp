@@ -303,15 +303,16 @@ WholeFileResult writeInFolder(const Target& target, std::string_view bytes, bool
   // data is on disk already.
   if (::close(fd) != 0 && errno != EINTR) return abandon(failedWith(errno));
 
+  // The last look, as close to the move as it can be; what another program
+  // writes between the two is lost to the move.
+  if (unchanged != nullptr && !stillHolds(target, *unchanged)) {
+    const int error = errno;
+    return abandon(error == 0 ? WholeFileResult{WholeFile::changed, {}, {}} : failedWith(error));
+  }
   // From here to the end the stops wait: the file is either the old one or,
   // once the move is done, the new one for good.
   sigset_t previous;
   if (!holdStops(&previous)) return abandon(failedWith(errno));
-  if (unchanged != nullptr && !stillHolds(target, *unchanged)) {
-    const int error = errno;
-    releaseStops(previous);
-    return abandon(error == 0 ? WholeFileResult{WholeFile::changed, {}, {}} : failedWith(error));
-  }
   WholeFileResult result;
   const int moved = replace ? again([&] {
     return ::renameat(target.folder, temporaryName, target.folder, target.base.c_str());
