@@ -108,6 +108,19 @@ TEST(ViewAnswersText, IsTheNumberThenTheNameAndRangeInAskingOrder) {
   EXPECT_EQ(run.out, want);
 }
 
+// The answers the Windows ZIP ships are those of a new game.
+TEST(ViewAnswersText, OfANewGameAreTheKitsAnswersFile) {
+  GameFolder game;
+  game.putBundledMap();
+  ASSERT_EQ(runHeadless(DUKEINIT_PATH, game.path()).exitCode, 0);
+  RunOptions options;
+  options.args = {"answers"};
+  const RunResult run = runHeadless(DUKEVIEW_PATH, game.path(), options);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, textOf(readBytes(NEW_GAME_ANSWERS_PATH)))
+      << "write data/answers.txt again: dukeview answers of a new game";
+}
+
 struct Refusal {
   const char* name;
   std::string glob;  // empty: none
