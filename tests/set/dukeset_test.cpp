@@ -2,10 +2,14 @@
 // problem against every byte of GLOB.DAT before and after; the listing in
 // dukedit's order; the mode of a read-only file kept; a reader in a loop
 // beside it that only ever sees a whole record.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -289,6 +293,43 @@ TEST(Dukeset, ListsTheSettingsInAskingOrderWithRangesAndQuestions) {
     EXPECT_NE(lines[i].find(std::string(parameters[i].label)), std::string::npos) << lines[i];
   }
   EXPECT_EQ(folder.get(kGlob), before);
+}
+
+// --help, -h, /? and -? anywhere, and --version, answer before anything
+// else is looked at (a wrong assignment beside them is no matter) and
+// touch no file; into a full device they are one line and exit 1.
+TEST(Dukeset, HelpAndVersionTouchNothing) {
+  GameFolder folder;
+  prepare(folder, Fixture::game);
+  const Bytes before = folder.get(kGlob);
+  for (const char* help : {"--help", "-h", "/?", "-?"}) {
+    RunOptions options;
+    options.args = {"duelsPerDay=99", help};
+    const RunResult run = runHeadless(DUKESET_PATH, folder.path(), options);
+    EXPECT_EQ(run.exitCode, 0) << help;
+    EXPECT_EQ(run.out.rfind("Usage: dukeset [--dry-run] [NAME=VALUE]...\n", 0), 0u) << help;
+    EXPECT_EQ(run.err, "") << help;
+  }
+  RunOptions options;
+  options.args = {"--version"};
+  RunResult run = runHeadless(DUKESET_PATH, folder.path(), options);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.rfind("dukeset (DUKEDOMSTRIFE setup kit) ", 0), 0u);
+  EXPECT_EQ(folder.get(kGlob), before);
+  EXPECT_EQ(folder.names(), std::vector<std::string>{kGlob});
+  if (access("/dev/full", W_OK) != 0)
+    GTEST_SKIP() << "cannot make fixture: access(/dev/full): " << std::strerror(errno);
+  options.inChild = [] {
+    const int full = open("/dev/full", O_WRONLY);
+    if (full < 0 || dup2(full, 1) < 0) _exit(126);
+  };
+  for (const char* args : {"--help", "--version", "duelsPerDay=5"}) {
+    options.args = {args};
+    run = runHeadless(DUKESET_PATH, folder.path(), options);
+    EXPECT_EQ(run.exitCode, 1) << args;
+    EXPECT_EQ(run.err, "dukeset: standard output: No space left on device\n") << args;
+  }
+  EXPECT_EQ(folder.get(kGlob)[18], 5) << "the lines come once GLOB.DAT is written";
 }
 
 // As dukemap --force keeps a replaced file's mode and owner: a read-only
