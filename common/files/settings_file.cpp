@@ -1,7 +1,9 @@
 #include "files/settings_file.hpp"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "files/read_only_file.hpp"
 

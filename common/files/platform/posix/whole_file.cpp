@@ -162,6 +162,11 @@ int createTemporary(int folder, const std::string& shownFolder, const std::strin
   return fd;
 }
 
+// Moves the temporary file to base, replacing what is there; -1 with errno.
+int moveIntoPlace(int folder, const std::string& base) {
+  return again([&] { return ::renameat(folder, temporaryName, folder, base.c_str()); });
+}
+
 // Moves the temporary file to base unless something is there: in one step
 // where the file system can, else by a hard link (which refuses an
 // existing name too) and the temporary name's removal. A file system with
@@ -314,9 +319,7 @@ WholeFileResult writeInFolder(const Target& target, std::string_view bytes, bool
   sigset_t previous;
   if (!holdStops(&previous)) return abandon(failedWith(errno));
   WholeFileResult result;
-  const int moved = replace ? again([&] {
-    return ::renameat(target.folder, temporaryName, target.folder, target.base.c_str());
-  })
+  const int moved = replace ? moveIntoPlace(target.folder, target.base)
                             : moveIntoPlaceAlone(target.folder, target.base, result);
   if (moved != 0) {
     const int error = errno;
