@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "files/platform/windows/console_text.hpp"
 #include "files/platform/windows/wait.hpp"
 #include "files/platform/windows/windows_error_codes.hpp"
 
@@ -271,20 +272,9 @@ bool writeText(Stream stream, std::string_view text, std::string* reason) noexce
           MultiByteToWideChar(CP_UTF8, 0, lines.data(), static_cast<int>(lines.size()), wide.data(),
                               size);
         }
-        std::wstring_view left = wide;
-        error = NO_ERROR;
-        while (!left.empty() && error == NO_ERROR) {
-          DWORD written = 0;
-          const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left.size(), 8192));
-          if (WriteConsoleW(handle, left.data(), chunk, &written, nullptr) == 0) {
-            error = GetLastError();
-          } else if (written == 0) {
-            error = ERROR_WRITE_FAULT;
-          } else {
-            left.remove_prefix(written);
-          }
-        }
-        if (error == NO_ERROR) return true;
+        unsigned long failure = NO_ERROR;
+        if (win32::writeConsoleText(handle, wide, failure)) return true;
+        error = failure;
       }
     }
     if (reason != nullptr) *reason = systemText(error);

@@ -113,12 +113,11 @@ CalendarDate localDate() {
 }
 
 bool standardOutputIsTerminal() {
-  // Only a console that already takes VT sequences can show what a
-  // terminal is sent; a classic console would print the escape bytes.
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0 &&
-         (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
+
+bool standardOutputShowsUnicode() { return standardOutputIsTerminal() || localeShowsUnicode(); }
 
 namespace win32 {
 
