@@ -172,6 +172,38 @@ InputRead readStandardInput(std::span<std::uint8_t> bytes, std::size_t& got) {
   return InputRead::input;
 }
 
+namespace {
+
+// A console may take the mode and still show a sequence's characters
+// (Wine's does). One sequence that changes nothing (the default
+// foreground, which text starts in) is written where the cursor stands: a
+// cursor it moved tells so, and the cells it wrote are put back.
+bool showsSequencesAsText(HANDLE output) {
+  constexpr wchar_t kProbe[] = L"\x1b[39m";
+  constexpr DWORD kLength = sizeof kProbe / sizeof kProbe[0] - 1;
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  if (GetConsoleScreenBufferInfo(output, &before) == 0) return true;
+  const COORD at = before.dwCursorPosition;
+  wchar_t characters[kLength] = {};
+  WORD attributes[kLength] = {};
+  DWORD kept = 0;
+  DWORD keptAttributes = 0;
+  ReadConsoleOutputCharacterW(output, characters, kLength, at, &kept);
+  ReadConsoleOutputAttribute(output, attributes, kLength, at, &keptAttributes);
+  DWORD done = 0;
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  if (WriteConsoleW(output, kProbe, kLength, &done, nullptr) == 0 ||
+      GetConsoleScreenBufferInfo(output, &after) == 0)
+    return true;
+  if (after.dwCursorPosition.X == at.X && after.dwCursorPosition.Y == at.Y) return false;
+  WriteConsoleOutputCharacterW(output, characters, kept, at, &done);
+  WriteConsoleOutputAttribute(output, attributes, keptAttributes, at, &done);
+  SetConsoleCursorPosition(output, at);
+  return true;
+}
+
+}  // namespace
+
 namespace win32 {
 
 bool takesVirtualTerminal(void* output) {
@@ -183,6 +215,10 @@ bool takesVirtualTerminal(void* output) {
   if (SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) return false;
   colourOutputMode = mode;
   colourOutput = output;
+  if (showsSequencesAsText(output)) {
+    restoreColourOutput();
+    return false;
+  }
   (void)std::atexit(restoreColourAtExit);
   SetConsoleCtrlHandler(restoreColourOnEvent, TRUE);
   return true;
