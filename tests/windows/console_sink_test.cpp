@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/platform/console.hpp"
 #include "files/platform/windows/console_sink.hpp"
 #include "files/platform/windows/console_text.hpp"
 #include "files/screen/cp437.hpp"
@@ -162,6 +163,27 @@ TEST(ConsoleText, ColourSequencesBecomeTheConsolesAttributes) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   ASSERT_NE(GetConsoleScreenBufferInfo(buffer.handle(), &info), 0);
   EXPECT_EQ(info.wAttributes, kFound);
+}
+
+// VT processing switched on for colour is put back by the restore every way
+// out takes; a console that only seems to take it (Wine's shows the
+// sequences as characters) is given attributes, its mode and cells as found.
+TEST(ConsoleText, VirtualTerminalModeIsPutBackAsFound) {
+  ConsoleBuffer buffer;
+  if (!buffer.usable())
+    GTEST_SKIP() << "no console (CreateConsoleScreenBuffer: " << GetLastError() << ")";
+  DWORD found = 0;
+  ASSERT_NE(GetConsoleMode(buffer.handle(), &found), 0);
+  ASSERT_EQ(found & ENABLE_VIRTUAL_TERMINAL_PROCESSING, 0U);
+  const bool taken = platform::win32::takesVirtualTerminal(buffer.handle());
+  EXPECT_EQ(buffer.row(1), std::wstring(kColumns, L' '));
+  EXPECT_EQ(buffer.cursor().X, 0);
+  DWORD now = 0;
+  GetConsoleMode(buffer.handle(), &now);
+  EXPECT_EQ(now, taken ? found | ENABLE_VIRTUAL_TERMINAL_PROCESSING : found);
+  platform::restoreConsole();
+  GetConsoleMode(buffer.handle(), &now);
+  EXPECT_EQ(now, found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
