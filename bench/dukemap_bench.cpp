@@ -38,9 +38,11 @@ int differingCells(const RegionGrid& a, const RegionGrid& b) {
   return count;
 }
 
-void printDistribution(const char* name, const std::vector<double>& values, const char* bound) {
+void printDistribution(const char* name, const std::vector<double>& values,
+                       const std::string& bound) {
   std::printf("  %-34s %8.3f %8.3f %8.3f %8.3f   %s\n", name, percentile(values, 0),
-              percentile(values, 0.5), percentile(values, 0.9), percentile(values, 1.0), bound);
+              percentile(values, 0.5), percentile(values, 0.9), percentile(values, 1.0),
+              bound.c_str());
 }
 
 struct Variety {
@@ -159,18 +161,22 @@ int main(int argc, char** argv) {
               percentile(moves, 0.5), percentile(moves, 0.9), percentile(moves, 1.0));
   std::printf("  %-34s %8s %8s %8s %8s   %s\n", "figure of a map", "min", "median", "p90", "max",
               "bound");
-  printDistribution("capital depth, shallowest", figures.depth, ">= 2");
-  printDistribution("neighbours, fewest", figures.neighbours, ">= 2");
-  printDistribution("longest path from the capital", figures.longest, "<= 16");
-  printDistribution("perimeter, largest / smallest", figures.perimeter, "<= 1.6");
-  printDistribution("mean distance, largest / smallest", figures.meanDistance, "<= 1.5");
+  const duke::BoundTexts bound = duke::boundTexts();
+  printDistribution("capital depth, shallowest", figures.depth, bound.capitalDepth);
+  printDistribution("neighbours, fewest", figures.neighbours, bound.neighbours);
+  printDistribution("longest path from the capital", figures.longest, bound.longestPath);
+  printDistribution("perimeter, largest / smallest", figures.perimeter, bound.perimeterRatio);
+  printDistribution("mean distance, largest / smallest", figures.meanDistance,
+                    bound.meanDistanceRatio);
   printDistribution("thin cells", figures.thin, "");
-  printDistribution("border / nearest-country map's", figures.border, "<= 1.3");
+  printDistribution("border / nearest-country map's", figures.border,
+                    duke::atMostRatioText(duke::mapgen::kBorderRatioBound));
   const std::set<RegionGrid> distinct(maps.begin(), maps.end());
   const Variety v = varietyOf(maps);
   std::printf("\ndistinct maps: %zu of %ld\n", distinct.size(), seeds);
-  std::printf("cells two maps differ in, of 616: median %.0f (scattered pairs; at least 80)\n",
-              v.medianDiffering);
-  std::printf("cells with one owner in every map: %d (at most 100)\n", v.fixedCells);
+  std::printf("cells two maps differ in, of %d: median %.0f (scattered pairs; at least %d)\n",
+              duke::kMapCells, v.medianDiffering, duke::mapgen::kLeastDifferingCells);
+  std::printf("cells with one owner in every map: %d (at most %d)\n", v.fixedCells,
+              duke::mapgen::kMostFixedCells);
   return failed == 0 ? 0 : 1;
 }

@@ -59,7 +59,7 @@ constexpr RegionGrid makeNearestCountryRegions() {
   return grid;
 }
 constexpr RegionGrid kNearestCountryRegions = makeNearestCountryRegions();
-constexpr int kBorderLimit = borderLength(kNearestCountryRegions) * 13 / 10;
+constexpr int kBorderLimit = borderLength(kNearestCountryRegions) * kBorderRatioBound / 1000;
 
 // The cells that belong to their country in every map: its own cell and the
 // up to four beside it, so no country's cell touches a foreign one. 0 for

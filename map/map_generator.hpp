@@ -52,9 +52,17 @@ inline constexpr std::size_t kTryCount = 6;
 // measured against.
 [[nodiscard]] RegionGrid nearestCountryRegions();
 
-// The longest total border a generated map may have: 1.3 times that of
-// nearestCountryRegions(), rounded down.
+// The longest total border a generated map may have: kBorderRatioBound
+// thousandths of that of nearestCountryRegions(), rounded down.
+inline constexpr int kBorderRatioBound = 1300;
 [[nodiscard]] int borderLimit();
+
+// Still a new map each game: over many seeds, a seed's map and that of a
+// seed far from it differ in a median of kLeastDifferingCells cells or more,
+// and at most kMostFixedCells cells (the country cells and the four beside
+// each are 50 of them) have one owner in every map.
+inline constexpr int kLeastDifferingCells = 80;
+inline constexpr int kMostFixedCells = 100;
 
 // True when the map has every property a generated map promises.
 [[nodiscard]] bool meetsPromises(const RegionGrid& regions);
