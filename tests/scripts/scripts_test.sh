@@ -330,7 +330,7 @@ EOF
     # The record's fields, less the three that are never asked for.
     written=$("$DUKEVIEW" show --json GLOB.DAT | sed -n '/"records"/,/]/p' |
       grep -o '"[A-Za-z]*": [0-9][0-9]*' | tr -d '":' | grep -v '^extra' | sort)
-    expect_eq "the settings dukeinit writes" 15 "$(wc -l <<<"$written")"
+    expect_eq "the settings dukeinit writes" "$(wc -l <"$KIT_SOURCE/scripts/lib/answers.txt")" "$(wc -l <<<"$written")"
     readme=$(awk '/^### dukeinit.s settings/ { found = 1; next } found && /^#/ { exit } found' \
       "$KIT_SOURCE/README.md" | sed -n 's/^| `\([A-Za-z]*\)` | \([0-9]*\) |.*/\1 \2/p' | sort)
     expect_eq "the README's table of dukeinit's settings" "$written" "$readme"

@@ -1,5 +1,5 @@
 // What the programs show, written out as the operator sees it: the dukeinit
-// screen, and the editor's banner and its fifteen questions.
+// screen, and the editor's banner and its questions.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,8 +60,9 @@ struct Question {
   std::string prompt;
 };
 
-// The fifteen questions in asking order; manAtArmsCost, eighth in the file,
-// is asked fourteenth.
+// The questions in asking order, the tests' own copy of the editor's table
+// (every count, last question and screen row of the tests is taken from
+// it); manAtArmsCost, eighth in the file, is asked fourteenth.
 inline const std::vector<Question>& questions() {
   // clang-format off
   static const std::vector<Question> kQuestions = {
