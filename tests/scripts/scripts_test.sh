@@ -327,10 +327,18 @@ EOF
     cd "$scratch/game"
     cp "$KIT_SOURCE/data/MAPDATA.DAT" .
     "$DUKEINIT" 2>/dev/null
-    # The record's fields, less the three that are never asked for.
+    # The fields dukedit asks for, each named when the input ends before it.
+    answers=$KIT_SOURCE/scripts/lib/answers.txt
+    mkdir "$scratch/asked"
+    asked=
+    for ((given = 0; given < $(wc -l <"$answers"); given++)); do
+      asked+=$(head -n "$given" "$answers" | (cd "$scratch/asked" && "$DUKEDIT" 2>&1 >/dev/null || true) |
+        sed -n 's/.* an answer for \([A-Za-z]*\) (.*/\1/p')$'\n'
+    done
+    # Of the record's fields, those asked for.
     written=$("$DUKEVIEW" show --json GLOB.DAT | sed -n '/"records"/,/]/p' |
-      grep -o '"[A-Za-z]*": [0-9][0-9]*' | tr -d '":' | grep -v '^extra' | sort)
-    expect_eq "the settings dukeinit writes" "$(wc -l <"$KIT_SOURCE/scripts/lib/answers.txt")" "$(wc -l <<<"$written")"
+      grep -o '"[A-Za-z]*": [0-9][0-9]*' | tr -d '":' | grep -wFf <(printf %s "$asked") | sort)
+    expect_eq "the settings dukeinit writes" "$(wc -l <"$answers")" "$(wc -l <<<"$written")"
     readme=$(awk '/^### dukeinit.s settings/ { found = 1; next } found && /^#/ { exit } found' \
       "$KIT_SOURCE/README.md" | sed -n 's/^| `\([A-Za-z]*\)` | \([0-9]*\) |.*/\1 \2/p' | sort)
     expect_eq "the README's table of dukeinit's settings" "$written" "$readme"

@@ -112,13 +112,13 @@ inline std::vector<std::string> editorBanner() {
 }
 
 // The 25 rows (trailing blanks trimmed) at the end of a run in which every
-// answer was the recommended one: the last line end scrolled the top border
-// away.
+// answer was the recommended one: the last line ends scrolled the top rows
+// away (the top border of the banner, with fifteen questions).
 inline std::vector<std::string> finalScreenOfRecommendedRun() {
   std::vector<std::string> rows = editorBanner();
   for (const Question& q : questions()) rows.push_back(q.prompt + q.recommended);
   for (const char* r : {"", kHoldLine, kDoneLine, ""}) rows.emplace_back(r);
-  rows.erase(rows.begin());
+  rows.erase(rows.begin(), rows.end() - 25);
   return rows;
 }
 
