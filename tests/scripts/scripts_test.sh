@@ -345,6 +345,13 @@ EOF
     man=$(awk '/^\.SS Settings/ { found = 1; next } found && /^\.(SH|SS)/ { exit } found' \
       "$KIT_SOURCE/man/dukeinit.6" | sed -n "s/^\([A-Za-z]*\)[[:blank:]]\{1,\}\([0-9]*\)$/\1 \2/p" | sort)
     expect_eq "dukeinit(6)'s list of its settings" "$written" "$man"
+    # The README's answers file and asking order are the kit's.
+    block=$(awk '/^An answers file holds/ { found = 1 } found && /^```/ { if (inside) exit; inside = 1; next }
+                 inside' "$KIT_SOURCE/README.md")
+    expect_eq "the README's answers file" "$(cat "$answers")" "$block"
+    order=$(awk '/^The asking order:/ { found = 1 } found { print } found && /\.$/ { exit }' \
+      "$KIT_SOURCE/README.md" | grep -o '`[A-Za-z]*`' | tr -d '`')
+    expect_eq "the README's asking order" "$(printf %s "$asked")" "$order"
     ;;
 
   ReadmeUninstallLeavesThePrefixAsFound)
