@@ -55,7 +55,7 @@ constexpr const char* kUsage =
     "be read.\n";
 
 int usageError(const std::string& message) {
-  printError("dukeview: " + shownPath(message) + "\nTry 'dukeview --help' for more information.\n");
+  printError(usageErrorText("dukeview", shownPath(message)));
   return kBadUsage;
 }
 
