@@ -34,14 +34,6 @@ constexpr int siteCell(std::size_t region) {  // region from 0
   return kSites.at(region).row * kMapColumns + kSites.at(region).column;
 }
 
-// The up to four neighbours of a cell; -1 past the edge.
-constexpr std::array<int, 4> neighbours(int cell) {
-  const int column = cell % kMapColumns;
-  const int row = cell / kMapColumns;
-  return {column > 0 ? cell - 1 : -1, column + 1 < kMapColumns ? cell + 1 : -1,
-          row > 0 ? cell - kMapColumns : -1, row + 1 < kMapRows ? cell + kMapColumns : -1};
-}
-
 constexpr RegionGrid makeNearestCountryRegions() {
   RegionGrid grid{};
   for (int cell = 0; cell < kMapCells; ++cell) {

@@ -41,12 +41,8 @@ std::vector<RegionProblem> fairnessProblems(const RegionGrid& regions,
     const int home = countryCell(country);
     if (region.depth < kLeastCapitalDepth) {
       // The first cell beside the country's cell that is not its own.
-      const int column = home % kMapColumns;
-      const int row = home / kMapColumns;
       int touching = home;
-      for (const int cell :
-           {column > 0 ? home - 1 : -1, column + 1 < kMapColumns ? home + 1 : -1,
-            row > 0 ? home - kMapColumns : -1, row + 1 < kMapRows ? home + kMapColumns : -1}) {
+      for (const int cell : neighbours(home)) {
         if (cell >= 0 && regions.at(static_cast<std::size_t>(cell)) != n) {
           touching = cell;
           break;
