@@ -354,6 +354,22 @@ EOF
     expect_eq "the README's asking order" "$(printf %s "$asked")" "$order"
     ;;
 
+  ShellcheckFindsNoWarning)
+    # Every shell script of the kit, with shellcheck's warnings as errors; a
+    # false one is silenced where it stands, with the reason.
+    command -v shellcheck >/dev/null || skip "shellcheck is not installed (scripts/test installs it)"
+    cd "$KIT_SOURCE"
+    scripts=(.ci/run cmake/wine-run tests/scripts/scripts_test.sh)
+    for file in scripts/* scripts/lib/*; do
+      if [ -f "$file" ] && { head -n 1 "$file" | grep -q '^#!.*sh$' ||
+        grep -q '^# shellcheck shell=' "$file"; }; then
+        scripts+=("$file")
+      fi
+    done
+    run shellcheck --severity=warning --external-sources "${scripts[@]}"
+    expect_eq "shellcheck of ${scripts[*]}: exit code ($out)" 0 "$code"
+    ;;
+
   ReadmeUninstallLeavesThePrefixAsFound)
     # The README's lines that remove a cmake --install leave the prefix as
     # it was: Debian's /usr/local/bin and share/man, nothing else.
