@@ -3,10 +3,13 @@
 // map (files/map_figures.hpp), the border length against the
 // nearest-country map, and how much the maps of different seeds differ.
 // With --strengths, one try at each of a row of strengths instead: how the
-// bending of the map trades variety against shape.
+// bending of the map trades variety against shape. With --starting-weights,
+// the weights every try starts from found again, and whether the committed
+// ones are those (exit 0) or not (1).
 //
-//   dukemap_bench [SEEDS]              seeds 0 to SEEDS - 1, 10000 by default
-//   dukemap_bench --strengths [SEEDS]  the same seeds, 2000 by default
+//   dukemap_bench [SEEDS]                     seeds 0 to SEEDS - 1, 10000 by default
+//   dukemap_bench --strengths [SEEDS]         the same seeds, 2000 by default
+//   dukemap_bench --starting-weights [ROUNDS] rounds of fitting, 60 by default
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -112,9 +115,34 @@ int strengths(long seeds) {
   return 0;
 }
 
+// The starting weights found again from none, and whether the committed
+// ones are what the rounds find.
+int startingWeights(long rounds) {
+  const auto committed = duke::mapgen::startingWeights();
+  const auto found = duke::mapgen::findStartingWeights(static_cast<int>(rounds));
+  std::printf("starting weights, found by %ld rounds from none:", rounds);
+  for (const std::int64_t w : found) std::printf(" %lld", static_cast<long long>(w));
+  std::printf("\ncommitted (map/map_generator.cpp):          ");
+  for (const std::int64_t w : committed) std::printf(" %lld", static_cast<long long>(w));
+  std::printf("\n%s\n", found == committed
+                            ? "the same: the committed weights are what the rounds find"
+                            : "they differ: the committed weights are not what the "
+                              "rounds find (any start gives the same maps, a close "
+                              "one in fewer rounds and moves)");
+  return found == committed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--starting-weights") == 0) {
+    const long rounds = argc > 2 ? std::atol(argv[2]) : 60;
+    if (rounds < 1) {
+      (void)std::fprintf(stderr, "usage: dukemap_bench --starting-weights [ROUNDS], at least 1\n");
+      return 2;
+    }
+    return startingWeights(rounds);
+  }
   const bool sweep = argc > 1 && std::strcmp(argv[1], "--strengths") == 0;
   const char* count = argc > (sweep ? 2 : 1) ? argv[sweep ? 2 : 1] : nullptr;
   const long seeds = count != nullptr ? std::atol(count) : (sweep ? 2000 : 10000);

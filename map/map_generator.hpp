@@ -6,6 +6,7 @@
 // The same seed gives the same map on every machine.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,15 @@ inline constexpr std::size_t kTryCount = 6;
 // One try of a seed's stream at the given strength, kept or not: for the
 // benchmark's measure of strength against shape.
 [[nodiscard]] GeneratedMap tryStrength(std::uint64_t seed, Strength strength);
+
+// The weights every try starts from: one per region, those that fit the
+// map without bending (fallbackMap's), so that a try's bending moves them
+// only a little. Any start gives the same map; a close one gives it in
+// fewer rounds and moves.
+[[nodiscard]] std::array<std::int64_t, kCountryCount> startingWeights();
+// The weights found again: `rounds` rounds of fitting from none, on the
+// unbent map with the large regions going to the first countries.
+[[nodiscard]] std::array<std::int64_t, kCountryCount> findStartingWeights(int rounds);
 
 // The map every seed falls back to should all its tries miss: no bending,
 // and the large regions going to the first countries.
