@@ -410,7 +410,9 @@ TEST_P(DukemapSeed, ItsMapPassesDukeviewCheckAndBuildsAGame) {
   EXPECT_EQ(folder.get("MAP.DAT"), expected::mapFile(source)) << seed;
   const RunResult check = runView(folder.path(), {"check"});
   EXPECT_EQ(check.exitCode, 0) << seed << "\n" << check.out;
-  EXPECT_EQ(check.out, ".: no problems found (8 files checked)\n") << seed;
+  EXPECT_EQ(check.out,
+            ".: no problems found (" + std::to_string(kGameFiles.size()) + " files checked)\n")
+      << seed;
   // The drawing ends with each country's cells and the fairness.
   std::string cells = "    cells:";
   for (int n = 1; n <= 10; ++n) {
