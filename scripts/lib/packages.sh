@@ -11,8 +11,8 @@
 #                       the scripts' linter (shellcheck) for the tests
 #   duke_need_fuzz      the build, and clang with its fuzzer run-time
 #   duke_need_windows   the build, and the MinGW-w64 compiler (posix threads),
-#                       GoogleTest's source, Wine, tmux and python3 for the
-#                       Windows build and its checks
+#                       GoogleTest's source, Wine, tmux, python3 and the
+#                       locales' sources for the Windows build and its checks
 #   duke_need_cross ARCH...  the tests, and for each Debian architecture
 #                       (arm64, armhf, s390x) its cross compiler, qemu-user,
 #                       and its GoogleTest, libvterm and C and C++ run-time
@@ -78,6 +78,8 @@ duke_need_windows() {
   if [ ! -x /usr/lib/wine/wine64 ]; then duke_need_package wine64; fi
   duke_need_command tmux tmux
   duke_need_command python3 python3
+  # The locales' sources, for localedef (the French and Japanese consoles).
+  if [ ! -f /usr/share/i18n/locales/ja_JP ]; then duke_need_package locales; fi
 }
 
 # The GNU triplet and the qemu-user program of a Debian architecture.
