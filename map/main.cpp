@@ -59,7 +59,7 @@ int failure(std::string_view what, std::string_view reason) {
 }
 
 int usageError(std::string_view message) {
-  say(message, " (try 'dukemap --help')");
+  duke::printError(duke::usageErrorText("dukemap", duke::shown(message)));
   return kBadUsage;
 }
 

@@ -41,17 +41,19 @@ CountryTable countriesOf(const Bytes& bytes) {
 
 const std::array<GameFile, 8>& gameFiles() {
   static const std::array<GameFile, 8> kFiles = {{
-      {FileKind::settings, kSettingsFileName, SettingsRecord::kSize, 1, "settings", false},
-      {FileKind::players, kPlayerFileName, kPlayerRecordSize, 0, "players", false},
+      {FileKind::settings, kSettingsFileName, SettingsRecord::kSize, 1, "settings", false,
+       "settings"},
+      {FileKind::players, kPlayerFileName, kPlayerRecordSize, 0, "players", false, "players"},
       {FileKind::countries, kCountryFileName, CountryRecord::kSize, kCountryCount, "countries",
-       false},
-      {FileKind::messages, kMessageFileName, MessageRecord::kSize, kMessageCount, "messages",
-       false},
+       false, "countries"},
+      {FileKind::messages, kMessageFileName, MessageRecord::kSize, kMessageCount, "messages", false,
+       "messages"},
       {FileKind::map, kMapFileName, MapCell::kSize,
-       static_cast<std::size_t>(kMapColumns) * kMapRows, "map file", true},
-      {FileKind::general, kGeneralFileName, GeneralRecord::kSize, 1, "general record", true},
-      {FileKind::news, kNewsFileName, 0, 0, "news log", true},
-      {FileKind::mapSource, kMapSourceFileName, 0, 0, "map source", true},
+       static_cast<std::size_t>(kMapColumns) * kMapRows, "map file", true, "map"},
+      {FileKind::general, kGeneralFileName, GeneralRecord::kSize, 1, "general record", true,
+       "general"},
+      {FileKind::news, kNewsFileName, 0, 0, "news log", true, "news"},
+      {FileKind::mapSource, kMapSourceFileName, 0, 0, "map source", true, "mapSource"},
   }};
   return kFiles;
 }

@@ -62,7 +62,7 @@ constexpr const char* kUsage =
     "that cannot be read.\n";
 
 int usageError(const std::string& message) {
-  printError("dukeview: " + shownPath(message) + "\nTry 'dukeview --help' for more information.\n");
+  printError(usageErrorText("dukeview", shownPath(message)));
   return kBadUsage;
 }
 

@@ -7,8 +7,8 @@
 #
 #   duke_need_build     cmake, make and g++ (the release build)
 #   duke_need_tests     the build, and GoogleTest, pkg-config, libvterm,
-#                       e2fsprogs (chattr) and strace (system-call faults)
-#                       for the tests
+#                       e2fsprogs (chattr), strace (system-call faults) and
+#                       the scripts' linter (shellcheck) for the tests
 #   duke_need_fuzz      the build, and clang with its fuzzer run-time
 #   duke_need_windows   the build, and the MinGW-w64 compiler (posix threads),
 #                       GoogleTest's source, Wine, tmux, python3 and the
@@ -53,6 +53,7 @@ duke_need_tests() {
   duke_need_command pkg-config pkg-config
   duke_need_command chattr e2fsprogs
   duke_need_command strace strace
+  duke_need_command shellcheck shellcheck
   if [ ! -f /usr/include/gtest/gtest.h ]; then duke_need_package libgtest-dev; fi
   if ! command -v pkg-config >/dev/null 2>&1 || ! pkg-config --exists vterm; then
     duke_need_package libvterm-dev

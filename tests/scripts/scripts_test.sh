@@ -327,16 +327,47 @@ EOF
     cd "$scratch/game"
     cp "$KIT_SOURCE/data/MAPDATA.DAT" .
     "$DUKEINIT" 2>/dev/null
-    # The record's fields, less the three that are never asked for.
+    # The fields dukedit asks for, each named when the input ends before it.
+    answers=$KIT_SOURCE/scripts/lib/answers.txt
+    mkdir "$scratch/asked"
+    asked=
+    for ((given = 0; given < $(wc -l <"$answers"); given++)); do
+      asked+=$(head -n "$given" "$answers" | (cd "$scratch/asked" && "$DUKEDIT" 2>&1 >/dev/null || true) |
+        sed -n 's/.* an answer for \([A-Za-z]*\) (.*/\1/p')$'\n'
+    done
+    # Of the record's fields, those asked for.
     written=$("$DUKEVIEW" show --json GLOB.DAT | sed -n '/"records"/,/]/p' |
-      grep -o '"[A-Za-z]*": [0-9][0-9]*' | tr -d '":' | grep -v '^extra' | sort)
-    expect_eq "the settings dukeinit writes" 15 "$(wc -l <<<"$written")"
+      grep -o '"[A-Za-z]*": [0-9][0-9]*' | tr -d '":' | grep -wFf <(printf %s "$asked") | sort)
+    expect_eq "the settings dukeinit writes" "$(wc -l <"$answers")" "$(wc -l <<<"$written")"
     readme=$(awk '/^### dukeinit.s settings/ { found = 1; next } found && /^#/ { exit } found' \
       "$KIT_SOURCE/README.md" | sed -n 's/^| `\([A-Za-z]*\)` | \([0-9]*\) |.*/\1 \2/p' | sort)
     expect_eq "the README's table of dukeinit's settings" "$written" "$readme"
     man=$(awk '/^\.SS Settings/ { found = 1; next } found && /^\.(SH|SS)/ { exit } found' \
       "$KIT_SOURCE/man/dukeinit.6" | sed -n "s/^\([A-Za-z]*\)[[:blank:]]\{1,\}\([0-9]*\)$/\1 \2/p" | sort)
     expect_eq "dukeinit(6)'s list of its settings" "$written" "$man"
+    # The README's answers file and asking order are the kit's.
+    block=$(awk '/^An answers file holds/ { found = 1 } found && /^```/ { if (inside) exit; inside = 1; next }
+                 inside' "$KIT_SOURCE/README.md")
+    expect_eq "the README's answers file" "$(cat "$answers")" "$block"
+    order=$(awk '/^The asking order:/ { found = 1 } found { print } found && /\.$/ { exit }' \
+      "$KIT_SOURCE/README.md" | grep -o '`[A-Za-z]*`' | tr -d '`')
+    expect_eq "the README's asking order" "$(printf %s "$asked")" "$order"
+    ;;
+
+  ShellcheckFindsNoWarning)
+    # Every shell script of the kit, with shellcheck's warnings as errors; a
+    # false one is silenced where it stands, with the reason.
+    command -v shellcheck >/dev/null || skip "shellcheck is not installed (scripts/test installs it)"
+    cd "$KIT_SOURCE"
+    scripts=(.ci/run cmake/wine-run tests/scripts/scripts_test.sh)
+    for file in scripts/* scripts/lib/*; do
+      if [ -f "$file" ] && { head -n 1 "$file" | grep -q '^#!.*sh$' ||
+        grep -q '^# shellcheck shell=' "$file"; }; then
+        scripts+=("$file")
+      fi
+    done
+    run shellcheck --severity=warning --external-sources "${scripts[@]}"
+    expect_eq "shellcheck of ${scripts[*]}: exit code ($out)" 0 "$code"
     ;;
 
   ReadmeUninstallLeavesThePrefixAsFound)

@@ -268,7 +268,8 @@ TEST(ViewCheck, NewGameIsSilentAndNothingIsChanged) {
   const auto before = snapshot(folder);
   const RunResult run = runView(folder.path(), {"check"});
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(run.out, ".: no problems found (8 files checked)\n");
+  EXPECT_EQ(run.out,
+            ".: no problems found (" + std::to_string(kGameFiles.size()) + " files checked)\n");
   EXPECT_EQ(run.err, "");
   // The folder named from outside gives the same verdict.
   const RunResult named = runView("/", {"check", folder.path().string()});
