@@ -137,7 +137,8 @@ int run(int argc, char** argv) {
   const duke::SettingsFile file = duke::readSettingsFile(kFile);
   for (const std::string& problem : arguments.problems) say(problem);
   if (!file.read) say(std::string(kFile) + ": " + file.reason);
-  if (!arguments.problems.empty()) say("nothing is written (try 'dukeset --help')");
+  if (!arguments.problems.empty())
+    duke::printError(duke::usageErrorText("dukeset", "nothing is written"));
   if (!arguments.problems.empty() || !file.read) return kBadUsage;
 
   if (arguments.action == SetArguments::Action::list) {

@@ -86,7 +86,7 @@ struct ArgumentCase {
   std::vector<Change> changes;  // what GLOB.DAT holds afterwards, beyond its old bytes
 };
 
-const std::string kRefused = "dukeset: nothing is written (try 'dukeset --help')\n";
+const std::string kRefused = "dukeset: nothing is written\nTry 'dukeset --help' for more information.\n";
 
 const std::vector<ArgumentCase>& argumentCases() {
   static const std::vector<ArgumentCase> all = {
