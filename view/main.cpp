@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "answers_check.hpp"
 #include "check.hpp"
 #include "files/read_only_file.hpp"
 #include "files/settings_file.hpp"
@@ -147,14 +148,25 @@ int runMap(const std::optional<std::string>& argument, const std::string& colour
   return out.finish(kFine);
 }
 
-int runCheck(const std::optional<std::string>& argument, OutputSink& out) {
+int runCheck(const std::optional<std::string>& argument, bool answers, OutputSink& out) {
   const std::string target = argument.value_or(".");
   std::vector<Finding> found;
+  std::vector<Finding> notes;
   int filesChecked = 0;
   PathKind kind = PathKind::missing;
   std::string reason;
   if (!lookAtPath(target, kind, reason)) return fileError(target, reason);
-  if (kind == PathKind::plain) {
+  if (answers) {
+    if (kind != PathKind::plain) {
+      return fileError(target, kind == PathKind::missing ? "no such file" : "not a file");
+    }
+    const FileStart start = readFileStart(target, kAnswersLimit);
+    if (!start.read) return fileError(target, start.reason);
+    AnswersCheck check = checkAnswersStart(target, start);
+    found = std::move(check.found);
+    notes = std::move(check.notes);
+    filesChecked = 1;
+  } else if (kind == PathKind::plain) {
     const FileStart start = readFileStart(target, kMapSourceLimit);
     if (!start.read) return fileError(target, start.reason);
     found = checkMapSourceStart(target, start);
@@ -166,6 +178,7 @@ int runCheck(const std::optional<std::string>& argument, OutputSink& out) {
                      kind == PathKind::missing ? "no such folder" : "not a folder or a file");
   }
   const bool unicode = StandardOutput::showsUnicode();
+  for (const Finding& finding : notes) out.write(finding.format(unicode) + "\n");
   for (const Finding& finding : found) out.write(finding.format(unicode) + "\n");
   const std::string files =
       std::to_string(filesChecked) + (filesChecked == 1 ? " file" : " files") + " checked";
@@ -240,6 +253,7 @@ int run(int argc, char** argv) {
   std::vector<std::string> words;
   std::string colourWhen = "auto";
   bool json = false;
+  bool answers = false;
   bool colourOption = false;
   bool optionsDone = false;
   for (std::size_t i = 1; i < typed.size(); ++i) {
@@ -256,6 +270,8 @@ int run(int argc, char** argv) {
       return out.finish(kFine);
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--answers") {
+      answers = true;
     } else if (arg == "--plain") {
       colourWhen = "never";
       colourOption = true;
@@ -276,9 +292,11 @@ int run(int argc, char** argv) {
   const std::optional<std::string> argument =
       arguments.empty() ? std::nullopt : std::optional<std::string>(arguments[0]);
   if (json && command != "show") return usageError("--json belongs to show");
+  if (answers && command != "check") return usageError("--answers belongs to check");
+  if (answers && !argument) return usageError("check --answers needs the answers FILE");
   if (colourOption && command != "map") return usageError("--color and --plain belong to map");
   if (command == "map") return runMap(argument, colourWhen, out);
-  if (command == "check") return runCheck(argument, out);
+  if (command == "check") return runCheck(argument, answers, out);
   if (command == "answers") return runAnswers(argument, out);
   if (command == "show") {
     if (!argument) return usageError("show needs the FILE to show");
