@@ -10,6 +10,9 @@
 #                       e2fsprogs (chattr) and strace (system-call faults)
 #                       for the tests
 #   duke_need_fuzz      the build, and clang with its fuzzer run-time
+#   duke_need_deb       the build, and what its Debian package is made and
+#                       checked with: dpkg-dev (dpkg-shlibdeps), file and
+#                       binutils (readelf)
 #   duke_need_windows   the build, and the MinGW-w64 compiler (posix threads),
 #                       GoogleTest's source, Wine, tmux and python3 for the
 #                       Windows build and its checks
@@ -67,6 +70,13 @@ duke_need_fuzz() {
     [ ! -f "$(clang --print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-x86_64.a" ]; then
     duke_need_package libclang-rt-14-dev
   fi
+}
+
+duke_need_deb() {
+  duke_need_build
+  duke_need_command dpkg-shlibdeps dpkg-dev
+  duke_need_command file file
+  duke_need_command readelf binutils
 }
 
 duke_need_windows() {
@@ -148,8 +158,7 @@ duke_need_ci() {
   duke_need_command python3 python3
   duke_need_command strace strace
   [ -x /usr/bin/time ] || duke_need_package time
-  duke_need_command dpkg-shlibdeps dpkg-dev
-  duke_need_command file file
+  duke_need_deb
   duke_need_command mmdebstrap mmdebstrap
   duke_need_command git git
   [ -f /etc/ssl/certs/ca-certificates.crt ] || duke_need_package ca-certificates
