@@ -168,20 +168,25 @@ duke_install_missing() {  # script-name [check script]
   [ ${#duke_missing[@]} -eq 0 ] && return 0
   local wanted=("${duke_missing[@]}")
   if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-    echo "$1: installing ${wanted[*]}"
     local arch
-    for arch in "${duke_foreign[@]}"; do dpkg --add-architecture "$arch"; done
+    for arch in "${duke_foreign[@]}"; do
+      echo "$1: adding the architecture $arch to dpkg"
+      dpkg --add-architecture "$arch"
+    done
     duke_foreign=()
-    # Waits for another apt-get or dpkg to finish rather than failing at once.
-    # apt-get's messages are shown as they come and kept, for the one line
-    # that says why when the packages could not be installed.
+    # One progress line per step; apt-get's messages go to a log, shown
+    # (its last lines) only when the packages could not be installed, with
+    # the one line that says why. Waits for another apt-get or dpkg to
+    # finish rather than failing at once.
     local said status=0 why
     said=$(mktemp)
-    {
-      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update 2>&1 &&
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
-          --no-install-recommends "${wanted[@]}" 2>&1
-    } | tee "$said" || status=$?
+    echo "$1: updating the package lists (apt-get update)"
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update >"$said" 2>&1 || status=$?
+    if [ "$status" -eq 0 ]; then
+      echo "$1: installing ${wanted[*]}"
+      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
+        --no-install-recommends "${wanted[@]}" >>"$said" 2>&1 || status=$?
+    fi
     if [ "$status" -eq 0 ]; then
       rm -f "$said"
       duke_missing=()
@@ -198,6 +203,7 @@ duke_install_missing() {  # script-name [check script]
       why=$(sed -n 's/^E: //p' "$said" | tail -n 1)
       why="apt-get failed${why:+: $why}"
     fi
+    tail -n 20 "$said" >&2
     rm -f "$said"
     echo "$1: could not install ${wanted[*]}: $why" >&2
     exit 1
