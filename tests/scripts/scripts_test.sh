@@ -398,7 +398,9 @@ cmake as $user_uid --workflow --preset ci" "$(<"$scratch/cmake.log")"
 
   SkipSummaryGroupsTracedTests)
     # scripts/test's summary of skipped tests: one group per reason, a
-    # SCOPED_TRACE under the reason not part of it.
+    # SCOPED_TRACE under the reason not part of it, and reasons that differ
+    # only in their numbers one group with each test's numbers (a number
+    # the same for every test stays in the reason).
     cat >"$scratch/LastTest.log" <<'EOF'
 1/3 Testing: Faults.ReadOnlyMount
 1/3 Test: Faults.ReadOnlyMount
@@ -421,12 +423,34 @@ fault_matrix_test.cpp:55: Skipped
 cannot make fixture: chattr +i: Operation not supported
 on this file system
 [  SKIPPED ] Faults.Immutable (0 ms)
+4/7 Test: Each/LargeFile.KeepsMemoryFlat/Check
+view_faults_test.cpp:578: Skipped
+peak memory of 51234 KB is AddressSanitizer's; measured in the other builds
+[  SKIPPED ] Each/LargeFile.KeepsMemoryFlat/Check (9 ms)
+5/7 Test: Faults.Locale
+fault_matrix_test.cpp:60: Skipped
+no locale of 8 bits
+[  SKIPPED ] Faults.Locale (0 ms)
+6/7 Test: Each/LargeFile.KeepsMemoryFlat/Show
+view_faults_test.cpp:578: Skipped
+peak memory of 987 KB is AddressSanitizer's; measured in the other builds
+[  SKIPPED ] Each/LargeFile.KeepsMemoryFlat/Show (9 ms)
+7/7 Test: Faults.OtherLocale
+fault_matrix_test.cpp:60: Skipped
+no locale of 8 bits
+[  SKIPPED ] Faults.OtherLocale (0 ms)
 EOF
     expect_eq "the summary" "  cannot make fixture: mount: Operation not permitted:
     Faults.ReadOnlyMount
     Faults.TinyDisk
   cannot make fixture: chattr +i: Operation not supported on this file system:
-    Faults.Immutable" "$(awk -f "$KIT_SOURCE/scripts/lib/skipped-tests.awk" "$scratch/LastTest.log")"
+    Faults.Immutable
+  peak memory of N KB is AddressSanitizer's; measured in the other builds:
+    Each/LargeFile.KeepsMemoryFlat/Check (N = 51234)
+    Each/LargeFile.KeepsMemoryFlat/Show (N = 987)
+  no locale of 8 bits:
+    Faults.Locale
+    Faults.OtherLocale" "$(awk -f "$KIT_SOURCE/scripts/lib/skipped-tests.awk" "$scratch/LastTest.log")"
     ;;
 
   ReadmeByHandBlockRunsBeforeInstall)
