@@ -4,8 +4,10 @@
 # who ran sudo, so that every file made in the kit and the game stays the
 # user's; and the one line that names a build folder the user cannot write.
 #
-#   duke_under_sudo     true when the script runs as root through sudo for
-#                       another user (SUDO_USER, SUDO_UID, SUDO_GID)
+#   duke_under_sudo REPO  true when the script runs as root through sudo for
+#                       another user (SUDO_USER, SUDO_UID, SUDO_GID) who owns
+#                       the kit folder REPO (a kit root cloned, in a root
+#                       shell of sudo -i for one, stays root's)
 #   duke_as_invoking_user COMMAND...   runs COMMAND in place of the script
 #                       as that user (uid, gid and groups, HOME, USER and
 #                       LOGNAME), with sudo's variables gone
@@ -19,7 +21,7 @@
 
 duke_under_sudo() {
   [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ -n "${SUDO_UID:-}" ] &&
-    [ -n "${SUDO_GID:-}" ] && [ "$SUDO_UID" != 0 ]
+    [ -n "${SUDO_GID:-}" ] && [ "$SUDO_UID" != 0 ] && [ "$(stat -c %u -- "$1")" = "$SUDO_UID" ]
 }
 
 duke_as_invoking_user() {

@@ -351,6 +351,14 @@ esac"
 cmake as $user_uid --build --preset release --parallel $(nproc)
 cmake as $user_uid --workflow --preset ci" "$(<"$scratch/cmake.log")"
     expect_eq "the files that are not the user's" "" "$(find "$kit" "$scratch/here" ! -uid "$user_uid")"
+    # A kit that is root's (cloned in sudo -i's root shell) is built as root.
+    if [ "$(id -u)" -eq 0 ]; then
+      chown -R 0:0 "$kit"
+      run env PATH="$narrow" "${sudo_env[@]}" "$kit/scripts/new-game" game2
+      expect_eq "sudo new-game in root's kit: exit code ($err)" 0 "$code"
+      expect_eq "sudo new-game in root's kit: the build" "cmake as 0 under sudo --build --preset release --parallel $(nproc)" \
+        "$(tail -n 1 "$scratch/cmake.log")"
+    fi
     ;;
 
   UnwritableBuildFolderNamedWithItsMend)
