@@ -348,7 +348,7 @@ esac"
     expect_eq "sudo scripts/test: exit code ($err)" 0 "$code"
     expect_eq "cmake's runs, each as the user and not under sudo" \
       "cmake as $user_uid --preset release
-cmake as $user_uid --build --preset release --parallel $(nproc)
+cmake as $user_uid --build --preset release --parallel ${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake as $user_uid --workflow --preset ci" "$(<"$scratch/cmake.log")"
     expect_eq "the files that are not the user's" "" "$(find "$kit" "$scratch/here" ! -uid "$user_uid")"
     # A kit that is root's (cloned in sudo -i's root shell) is built as root.
@@ -356,7 +356,7 @@ cmake as $user_uid --workflow --preset ci" "$(<"$scratch/cmake.log")"
       chown -R 0:0 "$kit"
       run env PATH="$narrow" "${sudo_env[@]}" "$kit/scripts/new-game" game2
       expect_eq "sudo new-game in root's kit: exit code ($err)" 0 "$code"
-      expect_eq "sudo new-game in root's kit: the build" "cmake as 0 under sudo --build --preset release --parallel $(nproc)" \
+      expect_eq "sudo new-game in root's kit: the build" "cmake as 0 under sudo --build --preset release --parallel ${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
         "$(tail -n 1 "$scratch/cmake.log")"
     fi
     ;;
