@@ -42,7 +42,9 @@ TEST_P(EditorScriptLineEnd, AnswersFromStandardInputMakeTheSameGameAsTyped) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "");
   // Without a terminal the screen is plain text on standard error.
-  EXPECT_NE(run.err.find(questions()[14].prompt + "1000\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(questions().back().prompt + questions().back().recommended + "\n"),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(lastLine(run.err), kDoneLine);
   const GameBytes edited = readGame(game);
   EXPECT_EQ(edited.at("GLOB.DAT"), recommendedSettingsBytes());
@@ -147,10 +149,12 @@ struct EarlyEnd {
 
 void PrintTo(const EarlyEnd& row, std::ostream* os) { *os << row.name; }
 
-std::string fourteenAnswers() {
-  std::string fourteen;
-  for (std::size_t i = 0; i < 14; ++i) fourteen += questions()[i].recommended + "\n";
-  return fourteen;
+// The recommended answers of every question but the last.
+std::string answersButTheLast() {
+  std::string answers;
+  for (std::size_t i = 0; i + 1 < questions().size(); ++i)
+    answers += questions()[i].recommended + "\n";
+  return answers;
 }
 
 class EditorScriptEarlyEnd : public ::testing::TestWithParam<EarlyEnd> {};
@@ -179,13 +183,14 @@ TEST_P(EditorScriptEarlyEnd, InputEndingBeforeTheLastAnswerStopsAtOnceNamingTheS
 
 INSTANTIATE_TEST_SUITE_P(
     EachSetting, EditorScriptEarlyEnd,
-    ::testing::Values(EarlyEnd{"NoInput", "", "maxPlayers", 1},
-                      EarlyEnd{"RefusedAnswersThenTheEnd", "30\n1000\nabc\n\n   \n",
-                               "brigandsPerManAtArms", 3},
-                      // A last line without a line end is an answer, and is refused here.
-                      EarlyEnd{"LastLineRefused", fourteenAnswers() + "abc", "initialWheat", 15},
-                      EarlyEnd{"Utf16FourteenAnswers", utf16WithMark(utf16Of(fourteenAnswers())),
-                               "initialWheat", 15}),
+    ::testing::Values(
+        EarlyEnd{"NoInput", "", "maxPlayers", 1},
+        EarlyEnd{"RefusedAnswersThenTheEnd", "30\n1000\nabc\n\n   \n", "brigandsPerManAtArms", 3},
+        // A last line without a line end is an answer, and is refused here.
+        EarlyEnd{"LastLineRefused", answersButTheLast() + "abc", questions().back().field,
+                 questions().size()},
+        EarlyEnd{"Utf16AllButTheLastAnswer", utf16WithMark(utf16Of(answersButTheLast())),
+                 questions().back().field, questions().size()}),
     [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 TEST(EditorScript, MegabytesOfRejectedAnswersTakeLinearTime) {

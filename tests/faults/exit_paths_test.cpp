@@ -64,6 +64,12 @@ auto signal(int number) {
   return [number](PtyScreen& terminal) { terminal.sendSignal(number); };
 }
 
+const std::string kFiveAnswers = [] {
+  std::string answers;
+  for (std::size_t i = 0; i < 5; ++i) answers += questions()[i].recommended + "\n";
+  return answers;
+}();
+
 // clang-format off
 const ExitRow kRows[] = {
     {"InitNormalEnd",                Program::init, nothing,          Moment::runsToItsEnd,     nullptr,         0,   false, "ccccuccc", kDoneLine},
@@ -85,7 +91,7 @@ const ExitRow kRows[] = {
     {"EditTerminateInTheBuild",      Program::edit, fifoMapSource,    Moment::openingMapSource, signal(SIGTERM), 255, false, "ccccx0uu", kHoldLine},
     {"EditHangUpInTheBuild",         Program::edit, fifoMapSource,    Moment::openingMapSource, signal(SIGHUP),  255, false, "ccccx0uu", kHoldLine},
     // Five answers, then the end of the input: the sixth setting got none.
-    {"EditScriptedInputEnds",        Program::edit, nothing,          Moment::runsToItsEnd,     nullptr,         255, false, "0uuuuuuu", "treacheryPerDay", "30\n1000\n1\n40\n1000\n"},
+    {"EditScriptedInputEnds",        Program::edit, nothing,          Moment::runsToItsEnd,     nullptr,         255, false, "0uuuuuuu", questions()[5].field.c_str(), kFiveAnswers.c_str()},
 };
 // clang-format on
 
