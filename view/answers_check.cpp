@@ -202,28 +202,32 @@ AnswersCheck checkAnswersStart(const std::string& name, const FileStart& start) 
                                formEffect(form) + "; " + savedAsPlainText()});
   }
 
-  // Line by line: the n-th answer against the n-th setting, the one it
-  // was written for, each problem named where it is.
-  const Asking asLines = ask(bytes, false);
-  const EditorLines lines(bytes, form);
+  // As dukedit asks: again after each rejected answer, to the end of the
+  // answers or of the settings. When that takes the file to its end, its
+  // rejected answers are the problems; else the answers are out of step
+  // with the settings, and each is named against the setting it stands for
+  // in order, the n-th answer against the n-th setting.
+  const Asking asDukedit = ask(bytes, true);
   const auto& parameters = settingsParameters();
-  for (const Rejected& rejected : asLines.rejected) {
+  const bool toTheEnd = asDukedit.answered == parameters.size() && !asDukedit.wordLeft;
+  const Asking reported = toTheEnd ? asDukedit : ask(bytes, false);
+  const EditorLines lines(bytes, form);
+  for (const Rejected& rejected : reported.rejected) {
     const SettingParameter& parameter = parameters[rejected.setting];
     std::string text = "'" + rejected.word + "' ";
     text += rejected.number ? "is outside the range of " + settingText(parameter)
                             : "is not a whole number, the answer to " + settingText(parameter);
     text +=
         ", the " + ordinal(rejected.setting + 1) + " of " + number(parameters.size()) + " settings";
-    if (&rejected == &asLines.rejected.front()) {
+    if (toTheEnd) {
+      text += "; dukedit asks it again and takes the next line for it";
+    } else if (&rejected == &reported.rejected.front()) {
       text +=
           "; dukedit asks it again and takes the next line, so each later answer goes to "
           "the setting before its own";
     }
     check.found.push_back({name, lines.lineOf(rejected.offset), 0, std::move(text)});
   }
-  // Then as dukedit asks: again after each rejected answer, to the end of
-  // the answers or of the settings.
-  const Asking asDukedit = asLines.rejected.empty() ? asLines : ask(bytes, true);
   if (asDukedit.answered < parameters.size()) {
     const std::size_t left = parameters.size() - asDukedit.answered;
     check.found.push_back(

@@ -298,6 +298,14 @@ std::vector<AnswersCase> answersCases() {
         "a.txt:" + line(count + 1) + ": the answers end before one for ",
         "a.txt: 3 problems found (1 file checked)\n"},
        true},
+      // A rejected answer and the right one on the next line: dukedit
+      // takes every answer meant, and the one rejected is the problem.
+      {"RejectedThenAnswered",
+       [](const std::string& a) { return "5\n" + a; },
+       1,
+       {"a.txt:1: '5' is outside the range of " + setting(0) + ", the 1st of " + settingsCount() +
+            " settings; dukedit asks it again and takes the next line for it\n",
+        kOne}},
       {"TooFew",
        [](const std::string& a) { return firstLines(a, 3); },
        1,
