@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check.hpp"
+#include "files/platform/system.hpp"
 #include "files/read_only_file.hpp"
 #include "files/standard_output.hpp"
 #include "files/usage.hpp"
@@ -29,7 +30,7 @@ constexpr int kFine = 0;
 constexpr int kProblems = 1;
 constexpr int kBadUsage = 2;
 
-constexpr const char* kUsage =
+constexpr std::string_view kUsageStart =
     "Usage: dukeview COMMAND [OPTION]... [ARGUMENT]\n"
     "Look at a DUKEDOMSTRIFE game folder; nothing in it is changed.\n"
     "\n"
@@ -46,8 +47,9 @@ constexpr const char* kUsage =
     "  --color=WHEN   map: colour the cells: auto (on a terminal, unless NO_COLOR\n"
     "                 is set), always or never\n"
     "  --plain        map: the same as --color=never\n"
-    "  --json         show: write JSON for scripts\n"
-    "  -h, --help     show this help and exit\n"
+    "  --json         show: write JSON for scripts\n";
+// Between them the help switches' lines.
+constexpr std::string_view kUsageEnd =
     "  -V, --version  show the version and exit\n"
     "\n"
     "Exit status: 0 when all is well, 1 when check found problems or standard\n"
@@ -55,12 +57,12 @@ constexpr const char* kUsage =
     "be read.\n";
 
 int usageError(const std::string& message) {
-  printError("dukeview: " + shownPath(message) + "\nTry 'dukeview --help' for more information.\n");
+  printError("dukeview: " + shownName(message) + "\nTry 'dukeview --help' for more information.\n");
   return kBadUsage;
 }
 
 int fileError(const std::string& path, const std::string& message) {
-  printError("dukeview: " + shownPath(path) + ": " + shownPath(message) + "\n");
+  printError("dukeview: " + shownName(path) + ": " + shownName(message) + "\n");
   return kBadUsage;
 }
 
@@ -163,10 +165,10 @@ int runCheck(const std::optional<std::string>& argument, OutputSink& out) {
   const std::string files =
       std::to_string(filesChecked) + (filesChecked == 1 ? " file" : " files") + " checked";
   if (found.empty()) {
-    out.write(shownPath(target) + ": no problems found (" + files + ")\n");
+    out.write(shownName(target) + ": no problems found (" + files + ")\n");
     return out.finish(kFine);
   }
-  out.write(shownPath(target) + ": " + std::to_string(found.size()) +
+  out.write(shownName(target) + ": " + std::to_string(found.size()) +
             (found.size() == 1 ? " problem" : " problems") + " found (" + files + ")\n");
   return out.finish(kProblems);
 }
@@ -202,13 +204,13 @@ int run(int argc, char** argv) {
   bool optionsDone = false;
   for (std::size_t i = 1; i < typed.size(); ++i) {
     const std::string& arg = typed[i];
-    if (optionsDone || arg.size() < 2 || arg[0] != '-') {
+    if (!optionsDone && isHelpSwitch(arg)) {
+      out.write(std::string(kUsageStart) + helpOptionLines() + std::string(kUsageEnd));
+      return out.finish(kFine);
+    } else if (optionsDone || arg.size() < 2 || arg[0] != '-') {
       words.push_back(arg);
     } else if (arg == "--") {
       optionsDone = true;
-    } else if (arg == "-h" || arg == "--help") {
-      out.write(kUsage);
-      return out.finish(kFine);
     } else if (arg == "-V" || arg == "--version") {
       out.write(versionLine("dukeview"));
       return out.finish(kFine);
@@ -249,6 +251,7 @@ int run(int argc, char** argv) {
 // No system failure throws here; what could is the memory running out, and
 // that too ends with one line rather than an abort.
 int main(int argc, char** argv) {
+  platform::openStandardStreams();
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {

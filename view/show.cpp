@@ -230,7 +230,7 @@ bool showNews(const std::string& shownName, std::string json, ReadOnlyFile& sour
   lines.finish(ignore);
   const std::uint64_t count = lines.lines();
   const bool ended = lines.lastLineEnded();
-  out.write(shownPath(shownName) + ": news log, " + plural(count, "line", "lines") +
+  out.write(duke::shownName(shownName) + ": news log, " + plural(count, "line", "lines") +
             (ended || count == 0 ? "" : ", the last without a line end") + "\n\n");
   if (!source.rewind()) {
     reason = source.reason();
@@ -284,7 +284,7 @@ bool showMapSource(const std::string& shownName, std::string json, ReadOnlyFile&
     return true;
   }
   std::string text =
-      shownPath(shownName) + ": map source, its 14 rows as the programs read them\n\n";
+      duke::shownName(shownName) + ": map source, its 14 rows as the programs read them\n\n";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     text += padLeft(std::to_string(i + 1), 3) + ' ';
     appendShown(text, rows[i], options.unicode);
@@ -357,7 +357,7 @@ bool showRecords(const std::string& shownName, std::string json, const GameFile&
     json += ",\n  \"recordSize\": " + std::to_string(file.recordSize) + ",\n  \"records\": ";
     array.emplace(json);
   } else {
-    text = shownPath(shownName) + ": " + file.what + ", " + plural(records, "record", "records") +
+    text = duke::shownName(shownName) + ": " + file.what + ", " + plural(records, "record", "records") +
            " of " + std::to_string(file.recordSize) + " bytes";
     if (extra != 0) text += ", and " + plural(extra, "byte", "bytes") + " after the last record";
     if (file.records != 0 && records > file.records) {

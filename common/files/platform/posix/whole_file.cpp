@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "files/platform/posix/wait.hpp"
-#include "files/usage.hpp"
+#include "files/shown_name.hpp"
 
 namespace duke::platform {
 
@@ -142,7 +142,7 @@ int createTemporary(int folder, const std::string& shownFolder, const std::strin
     });
     if (fd >= 0) {
       // Its control bytes shown, not sent, on the line a stop may write.
-      const std::string shown = duke::shown(shownFolder + name);
+      const std::string shown = duke::shownName(shownFolder + name);
       // The name fits (the stem leaves room for "-999"); a folder longer
       // than a path can be would only shorten the message.
       (void)std::snprintf(temporaryName, sizeof temporaryName, "%s", name.c_str());

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "files/platform/windows/wait.hpp"
-#include "files/usage.hpp"
+#include "files/shown_name.hpp"
 
 namespace duke::platform {
 
@@ -143,7 +143,7 @@ WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, 
     error = GetLastError();
     if (handle != INVALID_HANDLE_VALUE) {
       temporaryName = wide;
-      temporaryShown = duke::shown(shown);
+      temporaryShown = duke::shownName(shown);
       temporaryArmed = true;
     }
     LeaveCriticalSection(&temporaryLock);
