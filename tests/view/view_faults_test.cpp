@@ -268,7 +268,7 @@ std::vector<HostileCase> hostileCases() {
        1,
        "GEN.DAT: is a directory\n",
        ""},
-      // Names the user gave: C1 codes, in UTF-8 or as a byte alone, shown as '?'.
+      // Names the user gave: C1 codes, in UTF-8 or as a byte alone, shown as \xHH.
       {"C1CodeInAFileNameInShow",
        game,
        {"show",
@@ -276,7 +276,7 @@ std::vector<HostileCase> hostileCases() {
         "2J"},
        2,
        "",
-       "dukeview: x?2J: No such file or directory\n"},
+       "dukeview: x\\xC2\\x9B2J: No such file or directory\n"},
       {"C1ByteInAFolderNameInCheck",
        game,
        {"check",
@@ -284,7 +284,7 @@ std::vector<HostileCase> hostileCases() {
         "2J"},
        2,
        "",
-       "dukeview: y?2J: no such folder\n"},
+       "dukeview: y\\x9B2J: no such folder\n"},
       {"ControlBytesInCheck", hostile, {"check"}, 1, "(country 1) stands at column 50", ""},
       {"ControlBytesInCheckOfTheMapSource",
        hostile,
