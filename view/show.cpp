@@ -169,17 +169,24 @@ class NewsLines {
 };
 
 // Reads the whole file piece by piece, handing each to use; stops early
-// when the output is gone.
+// when the output is gone. A file that ends before the size it had when it
+// was opened is a failure, as it is for the record files.
 template <typename Use>
 bool readPieces(ReadOnlyFile& source, TextSink& out, std::string& reason, Use use) {
   std::vector<std::uint8_t> piece(kReadPiece);
+  std::uint64_t total = 0;
   while (!out.stopped()) {
     std::size_t got = 0;
     if (!source.read(piece, got)) {
       reason = source.reason();
       return false;
     }
-    if (got == 0) break;
+    if (got == 0) {
+      if (total >= source.size()) break;
+      reason = "the file got shorter while it was read";
+      return false;
+    }
+    total += got;
     use(std::span<const std::uint8_t>(piece.data(), got));
   }
   return true;
@@ -357,8 +364,9 @@ bool showRecords(const std::string& shownName, std::string json, const GameFile&
     json += ",\n  \"recordSize\": " + std::to_string(file.recordSize) + ",\n  \"records\": ";
     array.emplace(json);
   } else {
-    text = duke::shownName(shownName) + ": " + file.what + ", " + plural(records, "record", "records") +
-           " of " + std::to_string(file.recordSize) + " bytes";
+    text = duke::shownName(shownName) + ": " + file.what + ", " +
+           plural(records, "record", "records") + " of " + std::to_string(file.recordSize) +
+           " bytes";
     if (extra != 0) text += ", and " + plural(extra, "byte", "bytes") + " after the last record";
     if (file.records != 0 && records > file.records) {
       text += "; the " + std::string(file.what) + (file.whatIsOne ? " is " : " are ") +

@@ -179,7 +179,8 @@ TEST_P(EditorScriptEarlyEnd, InputEndingBeforeTheLastAnswerStopsNamingTheSetting
     const std::string message = lastLine(run.err);
     EXPECT_NE(message.find(c.field), std::string::npos) << message;
     EXPECT_NE(message.find(asked.substr(0, asked.size() - 3)), std::string::npos) << message;
-    const std::string left = heldAGame ? "; GLOB.DAT is left as it was" : "; GLOB.DAT is left empty";
+    const std::string left =
+        heldAGame ? "; GLOB.DAT is left as it was" : "; GLOB.DAT is left empty";
     EXPECT_TRUE(message.ends_with(left)) << message;
     EXPECT_EQ(run.err.back(), '\n');
     EXPECT_EQ(run.err.find("input ended"), run.err.rfind("input ended")) << "said once";

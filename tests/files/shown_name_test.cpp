@@ -24,11 +24,13 @@ TEST(ShownName, EscapesEveryControlAndNothingElse) {
       {"NUL", std::string("a\0b", 3), "a\\x00b"},
       {"line ends", "one\ntwo\r", "one\\x0Atwo\\x0D"},
       {"DEL", "a\x7f", "a\\x7F"},
-      {"C1 byte alone", "x\x9b"
-                        "2J",
+      {"C1 byte alone",
+       "x\x9b"
+       "2J",
        "x\\x9B2J"},
-      {"C1 in UTF-8", "x\xc2\x9b"
-                      "2J",
+      {"C1 in UTF-8",
+       "x\xc2\x9b"
+       "2J",
        "x\\xC2\\x9B2J"},
       {"first and last C1 in UTF-8", "\xc2\x80\xc2\x9f", "\\xC2\\x80\\xC2\\x9F"},
       {"NBSP, the first character after C1, kept", "\xc2\xa0", "\xc2\xa0"},

@@ -1,6 +1,6 @@
-// -h/--help (and Windows' own /? and -?) and -V/--version, each alone, answer on standard output and
-// touch nothing: in a folder that holds a game, every file stays byte for
-// byte as it was. Any other arguments are ignored and the game is built.
+// -h/--help (and Windows' own /? and -?) and -V/--version, each alone, answer on standard output
+// and touch nothing: in a folder that holds a game, every file stays byte for byte as it was. Any
+// other arguments are ignored and the game is built.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -73,7 +73,8 @@ TEST_P(HelpAndVersion, AloneTheyAnswerAndLeaveTheGameAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(EachForm, HelpAndVersion,
                          ::testing::Combine(::testing::ValuesIn(kPrograms),
-                                            ::testing::Values("-h", "--help", "/?", "-?", "-V", "--version")),
+                                            ::testing::Values("-h", "--help", "/?", "-?", "-V",
+                                                              "--version")),
                          answerCaseName);
 
 // A standard output that takes nothing (a full disk) is a failure: exit
