@@ -145,6 +145,7 @@ int runMap(const std::optional<std::string>& argument, const std::string& colour
 int runCheck(const std::optional<std::string>& argument, OutputSink& out) {
   const std::string target = argument.value_or(".");
   std::vector<Finding> found;
+  std::string inPlay;  // not a problem: a line of its own before the summary
   int filesChecked = 0;
   PathKind kind = PathKind::missing;
   std::string reason;
@@ -155,13 +156,14 @@ int runCheck(const std::optional<std::string>& argument, OutputSink& out) {
     found = checkMapSourceStart(target, start);
     filesChecked = 1;
   } else if (kind == PathKind::folder) {
-    found = checkGameFolder(target, filesChecked);
+    found = checkGameFolder(target, filesChecked, inPlay);
   } else {
     return fileError(target,
                      kind == PathKind::missing ? "no such folder" : "not a folder or a file");
   }
   const bool unicode = StandardOutput::showsUnicode();
   for (const Finding& finding : found) out.write(finding.format(unicode) + "\n");
+  if (!inPlay.empty()) out.write(shownName(inPlay) + "\n");
   const std::string files =
       std::to_string(filesChecked) + (filesChecked == 1 ? " file" : " files") + " checked";
   if (found.empty()) {
