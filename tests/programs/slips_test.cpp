@@ -143,26 +143,32 @@ std::string describe(const std::vector<int>& streams) {
   return text;
 }
 
-TEST(ClosedStreams, AreTheNullDeviceAndNoByteLandsInAFile) {
+void PrintTo(const Command& command, std::ostream* os) { *os << command.name; }
+
+class ClosedStreams : public ::testing::TestWithParam<Command> {};
+
+TEST_P(ClosedStreams, AreTheNullDeviceAndNoByteLandsInAFile) {
+  const Command& command = GetParam();
   const std::vector<std::vector<int>> closings = {{0}, {1}, {2}, {0, 1, 2}};
   for (const bool withTerminal : {false, true}) {
-    for (const Command& command : commands()) {
-      for (const Folder kind : {Folder::fresh, Folder::game, Folder::empty}) {
-        for (const std::vector<int>& streams : closings) {
-          SCOPED_TRACE(std::string(command.name) + ", " + folderName(kind) + ", " +
-                       describe(streams) + (withTerminal ? ", a terminal" : ", no terminal"));
-          std::optional<Terminal> held;  // emplaced: a Terminal is neither copied nor moved
-          if (withTerminal) held.emplace();
-          const Terminal* tty = withTerminal ? &*held : nullptr;
-          const Outcome open = runWith(command, kind, streams, true, tty);
-          const Outcome closed = runWith(command, kind, streams, false, tty);
-          EXPECT_EQ(closed.exitCode, open.exitCode);
-          EXPECT_TRUE(closed.files == open.files) << "a file differs from the run with streams";
-        }
+    for (const Folder kind : {Folder::fresh, Folder::game, Folder::empty}) {
+      for (const std::vector<int>& streams : closings) {
+        SCOPED_TRACE(std::string(folderName(kind)) + ", " + describe(streams) +
+                     (withTerminal ? ", a terminal" : ", no terminal"));
+        std::optional<Terminal> held;  // emplaced: a Terminal is neither copied nor moved
+        if (withTerminal) held.emplace();
+        const Terminal* tty = withTerminal ? &*held : nullptr;
+        const Outcome open = runWith(command, kind, streams, true, tty);
+        const Outcome closed = runWith(command, kind, streams, false, tty);
+        EXPECT_EQ(closed.exitCode, open.exitCode);
+        EXPECT_TRUE(closed.files == open.files) << "a file differs from the run with streams";
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachProgram, ClosedStreams, ::testing::ValuesIn(commands()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // "/?" and "-?", how Windows' programs are asked for help, answer as
 // --help does on every system, in a folder holding a game: every byte of
