@@ -3,10 +3,13 @@
 // map (files/map_figures.hpp), the border length against the
 // nearest-country map, and how much the maps of different seeds differ.
 // With --strengths, one try at each of a row of strengths instead: how the
-// bending of the map trades variety against shape.
+// bending of the map trades variety against shape. With --starting-weights,
+// the weights every try starts from found again, and whether the committed
+// ones are those (exit 0) or not (1).
 //
-//   dukemap_bench [SEEDS]              seeds 0 to SEEDS - 1, 10000 by default
-//   dukemap_bench --strengths [SEEDS]  the same seeds, 2000 by default
+//   dukemap_bench [SEEDS]                     seeds 0 to SEEDS - 1, 10000 by default
+//   dukemap_bench --strengths [SEEDS]         the same seeds, 2000 by default
+//   dukemap_bench --starting-weights [ROUNDS] rounds of fitting, 60 by default
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,9 +41,11 @@ int differingCells(const RegionGrid& a, const RegionGrid& b) {
   return count;
 }
 
-void printDistribution(const char* name, const std::vector<double>& values, const char* bound) {
+void printDistribution(const char* name, const std::vector<double>& values,
+                       const std::string& bound) {
   std::printf("  %-34s %8.3f %8.3f %8.3f %8.3f   %s\n", name, percentile(values, 0),
-              percentile(values, 0.5), percentile(values, 0.9), percentile(values, 1.0), bound);
+              percentile(values, 0.5), percentile(values, 0.9), percentile(values, 1.0),
+              bound.c_str());
 }
 
 struct Variety {
@@ -110,9 +115,34 @@ int strengths(long seeds) {
   return 0;
 }
 
+// The starting weights found again from none, and whether the committed
+// ones are what the rounds find.
+int startingWeights(long rounds) {
+  const auto committed = duke::mapgen::startingWeights();
+  const auto found = duke::mapgen::findStartingWeights(static_cast<int>(rounds));
+  std::printf("starting weights, found by %ld rounds from none:", rounds);
+  for (const std::int64_t w : found) std::printf(" %lld", static_cast<long long>(w));
+  std::printf("\ncommitted (map/map_generator.cpp):          ");
+  for (const std::int64_t w : committed) std::printf(" %lld", static_cast<long long>(w));
+  std::printf("\n%s\n", found == committed
+                            ? "the same: the committed weights are what the rounds find"
+                            : "they differ: the committed weights are not what the "
+                              "rounds find (any start gives the same maps, a close "
+                              "one in fewer rounds and moves)");
+  return found == committed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--starting-weights") == 0) {
+    const long rounds = argc > 2 ? std::atol(argv[2]) : 60;
+    if (rounds < 1) {
+      (void)std::fprintf(stderr, "usage: dukemap_bench --starting-weights [ROUNDS], at least 1\n");
+      return 2;
+    }
+    return startingWeights(rounds);
+  }
   const bool sweep = argc > 1 && std::strcmp(argv[1], "--strengths") == 0;
   const char* count = argc > (sweep ? 2 : 1) ? argv[sweep ? 2 : 1] : nullptr;
   const long seeds = count != nullptr ? std::atol(count) : (sweep ? 2000 : 10000);
@@ -159,18 +189,22 @@ int main(int argc, char** argv) {
               percentile(moves, 0.5), percentile(moves, 0.9), percentile(moves, 1.0));
   std::printf("  %-34s %8s %8s %8s %8s   %s\n", "figure of a map", "min", "median", "p90", "max",
               "bound");
-  printDistribution("capital depth, shallowest", figures.depth, ">= 2");
-  printDistribution("neighbours, fewest", figures.neighbours, ">= 2");
-  printDistribution("longest path from the capital", figures.longest, "<= 16");
-  printDistribution("perimeter, largest / smallest", figures.perimeter, "<= 1.6");
-  printDistribution("mean distance, largest / smallest", figures.meanDistance, "<= 1.5");
+  const duke::BoundTexts bound = duke::boundTexts();
+  printDistribution("capital depth, shallowest", figures.depth, bound.capitalDepth);
+  printDistribution("neighbours, fewest", figures.neighbours, bound.neighbours);
+  printDistribution("longest path from the capital", figures.longest, bound.longestPath);
+  printDistribution("perimeter, largest / smallest", figures.perimeter, bound.perimeterRatio);
+  printDistribution("mean distance, largest / smallest", figures.meanDistance,
+                    bound.meanDistanceRatio);
   printDistribution("thin cells", figures.thin, "");
-  printDistribution("border / nearest-country map's", figures.border, "<= 1.3");
+  printDistribution("border / nearest-country map's", figures.border,
+                    duke::atMostRatioText(duke::mapgen::kBorderRatioBound));
   const std::set<RegionGrid> distinct(maps.begin(), maps.end());
   const Variety v = varietyOf(maps);
   std::printf("\ndistinct maps: %zu of %ld\n", distinct.size(), seeds);
-  std::printf("cells two maps differ in, of 616: median %.0f (scattered pairs; at least 80)\n",
-              v.medianDiffering);
-  std::printf("cells with one owner in every map: %d (at most 100)\n", v.fixedCells);
+  std::printf("cells two maps differ in, of %d: median %.0f (scattered pairs; at least %d)\n",
+              duke::kMapCells, v.medianDiffering, duke::mapgen::kLeastDifferingCells);
+  std::printf("cells with one owner in every map: %d (at most %d)\n", v.fixedCells,
+              duke::mapgen::kMostFixedCells);
   return failed == 0 ? 0 : 1;
 }

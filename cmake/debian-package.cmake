@@ -7,7 +7,8 @@ set(CPACK_PACKAGE_VENDOR "DUKEDOMSTRIFE setup kit")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "setup kit of the DUKEDOMSTRIFE strategy game")
 set(CPACK_PACKAGE_DESCRIPTION "dukeinit and dukedit make a new game of DUKEDOMSTRIFE in a folder, \
 with default settings or settings of your choice; dukeview draws its map, checks the folder and \
-shows any of its files; dukemap makes a new fair map for a game from a seed.")
+shows any of its files and gives its settings as answers for dukedit; dukemap makes a new fair \
+map for a game from a seed; dukeset changes settings of a game in place.")
 set(CPACK_PACKAGE_CONTACT "DUKEDOMSTRIFE maintainers <dukedomstrife@localhost>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

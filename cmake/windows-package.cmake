@@ -1,12 +1,15 @@
-# The Windows download: one ZIP with a folder holding the four programs, the
-# bundled map, the README, the licence and WINDOWS.txt.
-install(TARGETS dukeinit dukedit dukeview dukemap RUNTIME DESTINATION .)
+# The Windows download: one ZIP with a folder holding the five programs, the
+# bundled map, the answers of a new game (data/answers.txt, which a test
+# keeps equal to what dukeview answers gives for one), the README, the
+# licence and WINDOWS.txt.
+install(TARGETS dukeinit dukedit dukeview dukemap dukeset RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/data/MAPDATA.DAT DESTINATION .)
 
 # The text files with CR LF line ends, as Windows programs (Notepad before
 # Windows 10 among them) expect; made anew whenever one changes.
-foreach(text README.md LICENSE WINDOWS.txt)
+foreach(text README.md LICENSE WINDOWS.txt data/answers.txt)
   set(source ${PROJECT_SOURCE_DIR}/${text})
+  get_filename_component(text ${text} NAME)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(READ ${source} content)
   string(REPLACE "\r\n" "\n" content "${content}")

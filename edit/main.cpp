@@ -1,4 +1,4 @@
-// dukedit: asks the fifteen game settings, writes them to GLOB.DAT and
+// dukedit: asks the game settings, writes them to GLOB.DAT and
 // builds a new game in the current directory. Keys come from the terminal,
 // or, when standard input is not a terminal, from its bytes (a script).
 #include <memory>
@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kDescription =
     "Makes a new DUKEDOMSTRIFE game with settings of your choice, in the\n"
-    "current folder: asks for fifteen settings (one answer a line from standard\n"
+    "current folder: asks for the settings (one answer a line from standard\n"
     "input when it is not a terminal), then writes GLOB.DAT, PLAYER.DAT,\n"
     "COUNTRY.DAT, MESSAGE.DAT, MAP.DAT, GEN.DAT and NEWS.DAT from the map source\n"
     "MAPDATA.DAT there, replacing the files of any game in that folder.\n";

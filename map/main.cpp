@@ -62,7 +62,7 @@ int failure(std::string_view what, std::string_view reason) {
 }
 
 int usageError(std::string_view message) {
-  say(message, " (try 'dukemap --help')");
+  duke::printError(duke::usageErrorText("dukemap", duke::shownName(message)));
   return kBadUsage;
 }
 
@@ -94,6 +94,9 @@ int writeToFile(std::string_view text, const std::string& name, bool force) {
     case platform::WholeFile::unflushed:
       status = failure(name, "written, but flushing its folder failed: " + result.reason);
       break;
+    case platform::WholeFile::changed:  // only for a replacement of what was read
+      status = failure(name, "changed meanwhile");
+      break;
   }
   if (!result.leftover.empty()) {
     say("cannot remove the temporary file ", result.leftover);
@@ -106,7 +109,7 @@ int writeToFile(std::string_view text, const std::string& name, bool force) {
 
 int main(int argc, char** argv) {
   platform::openStandardStreams();
-  platform::armWholeFileStops();
+  platform::armWholeFileStops({"dukemap", "dukemap", duke::shownName});
   // The arguments as typed (UTF-8; on Windows from the wide command line).
   const std::vector<std::string> typed = duke::typedArguments(argc, argv);
   const std::vector<std::string_view> args(typed.begin() + (typed.empty() ? 0 : 1), typed.end());

@@ -1,3 +1,27 @@
+// How dukemap draws a map. The ten country cells and the four cells beside
+// each are fixed to their country (kFixedCells: no capital touches a foreign
+// cell); the other 566 cells go to the regions by the cheapest assignment in
+// which every region has exactly its 61 or 62 cells, the cost of a cell being
+// its squared distance (rows counted double) to its region's centre
+// (Costs). Without bending this is the least-squares partition, as compact
+// as exact sizes allow.
+//
+// Each try bends it two ways, both seeded: every region's centre moves up
+// to 2.5 cells from its country's cell (Strength::shift, in sixteenths of a
+// cell: 40), and every cell up to 2.25 cells (Strength::warp: 36), smoothly,
+// through a coarse lattice of random shifts. The assignment (Balancer) is
+// found by one weight per region fitted in a few rounds, from constant
+// weights that fit the unbent map (kStartingWeights), then single cells
+// moved along the cheapest chain of regions until the sizes are exact. Then
+// it is drawn once more with each cell's cost lowered for each neighbour it
+// has in a region (Costs::pullTowards), which smooths the borders (thin
+// cells: median 14 before, 10 after).
+//
+// A try that misses a promise (files/map_figures.hpp, and the sizes and
+// border of map_generator.hpp) is drawn again from the same seed's stream,
+// three times at full strength, then weaker (kTries); after six misses the
+// seed gets the unbent map (fallbackMap). Only integers, so the same seed
+// gives the same bytes on every machine.
 #include "map_generator.hpp"
 
 #include <algorithm>
@@ -34,14 +58,6 @@ constexpr int siteCell(std::size_t region) {  // region from 0
   return kSites.at(region).row * kMapColumns + kSites.at(region).column;
 }
 
-// The up to four neighbours of a cell; -1 past the edge.
-constexpr std::array<int, 4> neighbours(int cell) {
-  const int column = cell % kMapColumns;
-  const int row = cell / kMapColumns;
-  return {column > 0 ? cell - 1 : -1, column + 1 < kMapColumns ? cell + 1 : -1,
-          row > 0 ? cell - kMapColumns : -1, row + 1 < kMapRows ? cell + kMapColumns : -1};
-}
-
 constexpr RegionGrid makeNearestCountryRegions() {
   RegionGrid grid{};
   for (int cell = 0; cell < kMapCells; ++cell) {
@@ -59,7 +75,7 @@ constexpr RegionGrid makeNearestCountryRegions() {
   return grid;
 }
 constexpr RegionGrid kNearestCountryRegions = makeNearestCountryRegions();
-constexpr int kBorderLimit = borderLength(kNearestCountryRegions) * 13 / 10;
+constexpr int kBorderLimit = borderLength(kNearestCountryRegions) * kBorderRatioBound / 1000;
 
 // The cells that belong to their country in every map: its own cell and the
 // up to four beside it, so no country's cell touches a foreign one. 0 for
@@ -125,19 +141,23 @@ constexpr int kWeightRounds = 4;
 constexpr int kSmoothingWeightRounds = 2;  // from the weights of the first drawing
 constexpr std::int64_t kWeightStep = kScale * kScale / 2;
 constexpr int kMostMoves = 400;
-// Far above any cost (below 2^21), and small enough that a cost less a
-// weight is a whole number of 32 bits.
-constexpr std::int64_t kMostWeight = std::int64_t{1} << 28;
+// The weights' range, decided here: far above any cost (below 2^21), and
+// small enough that a cost's key less kKeyed times a weight (assign) is a
+// whole number of 32 bits. A try's weights never come near it: they start
+// within 2^15 and move by at most kWeightStep for each free cell in each
+// of its rounds.
+constexpr std::int64_t kMostWeight = std::int64_t{1} << 26;
 constexpr int kSmoothingPasses = 1;
 constexpr std::int32_t kPull = 2048;
 
 using Sizes = std::array<int, kCountryCount>;
 using Weights = std::array<std::int64_t, kCountryCount>;
 
-// The weights that fit the map without bending (found once, by 60 rounds
-// and the moves after them): every try starts from them, as its bending
-// moves the weights only a little. Any start gives the same map; a close
-// one gives it in fewer rounds and moves.
+// The weights that fit the map without bending: 60 rounds of fitting from
+// none find them (findStartingWeights; `dukemap_bench --starting-weights`
+// says whether these are still what it finds). Every try starts from them,
+// as its bending moves the weights only a little. Any start gives the same
+// map; a close one gives it in fewer rounds and moves.
 constexpr Weights kStartingWeights = {6912, -7168, -21888, -14336, -11392,
                                       3968, 15232, 17152,  13440,  -1920};
 
@@ -234,6 +254,15 @@ class Costs {
   std::array<std::array<std::int32_t, kPaddedCount>, kCountryCount> keyed_;
 };
 
+// A key (a cost below 2^21 times kKeyed, plus a region) less kKeyed times
+// a weight of the range fits 32 bits, and a try's weights stay inside it.
+static_assert(((std::int64_t{1} << 21) + kMostWeight) * Costs::kKeyed < std::int64_t{1} << 31);
+static_assert(std::all_of(kStartingWeights.begin(), kStartingWeights.end(),
+                          [](std::int64_t w) { return w > -(1 << 15) && w < 1 << 15; }));
+static_assert((1 << 15) + (kWeightRounds + kSmoothingPasses * kSmoothingWeightRounds) *
+                              kWeightStep * kFreeCount <
+              kMostWeight);
+
 // The free cells' regions (from 0), by index into kFreeCells.
 using Assignment = std::array<std::uint8_t, kFreeCount>;
 
@@ -242,104 +271,125 @@ using Assignment = std::array<std::uint8_t, kFreeCount>;
 Sizes assign(const Costs& costs, const Weights& weights, Assignment& owner) {
   Sizes sizes{};
   // Region by region over all cells, which the compiler can do several
-  // cells at a time.
-  constexpr std::int64_t kKeyedWeight = std::int64_t{1} << 26;
-  if (std::all_of(weights.begin(), weights.end(),
-                  [](std::int64_t w) { return w >= -kKeyedWeight && w <= kKeyedWeight; })) {
-    // The keys less the weights stay below 2^31 in size.
-    std::array<std::int32_t, kPaddedCount> bestKey{};
-    const auto keyWeight = [&](std::size_t n) {
-      return static_cast<std::int32_t>(weights[n]) * Costs::kKeyed;
-    };
-    const auto& first = costs.keyedForRegion(0);
-    for (std::size_t i = 0; i < bestKey.size(); ++i) bestKey[i] = first[i] - keyWeight(0);
-    // The keys differ, so the least is the same in any order: two regions
-    // at a time.
-    static_assert(kCountryCount % 2 == 0);
-    for (std::size_t n = 1; n + 1 < weights.size(); n += 2) {
-      const auto& key = costs.keyedForRegion(n);
-      const auto& nextKey = costs.keyedForRegion(n + 1);
-      const std::int32_t weight = keyWeight(n);
-      const std::int32_t nextWeight = keyWeight(n + 1);
-      for (std::size_t i = 0; i < bestKey.size(); ++i) {
-        bestKey[i] = std::min(std::min(key[i] - weight, nextKey[i] - nextWeight), bestKey[i]);
-      }
-    }
-    const auto& lastKey = costs.keyedForRegion(kCountryCount - 1);
-    const std::int32_t lastWeight = keyWeight(kCountryCount - 1);
-    for (std::size_t i = 0; i < bestKey.size(); ++i) {
-      bestKey[i] = std::min(lastKey[i] - lastWeight, bestKey[i]);
-    }
-    for (std::size_t i = 0; i < owner.size(); ++i) {
-      owner[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(bestKey[i]) %
-                                           static_cast<std::uint32_t>(Costs::kKeyed));
-      ++sizes[owner[i]];
-    }
-    return sizes;
-  }
-  // Weights this far apart take the costs themselves.
-  std::array<std::int32_t, kPaddedCount> bestCost{};
-  std::array<std::int32_t, kPaddedCount> best{};
-  const auto weightOf = [&](std::size_t n) { return static_cast<std::int32_t>(weights[n]); };
-  // A key's cost (an arithmetic shift: the key's region is below kKeyed).
-  const auto costOf = [](std::int32_t key) { return key >> 4; };
-  static_assert(Costs::kKeyed == 1 << 4);
+  // cells at a time. The keys less the weights stay below 2^31 in size.
+  std::array<std::int32_t, kPaddedCount> bestKey{};
+  const auto keyWeight = [&](std::size_t n) {
+    return static_cast<std::int32_t>(weights[n]) * Costs::kKeyed;
+  };
   const auto& first = costs.keyedForRegion(0);
-  for (std::size_t i = 0; i < bestCost.size(); ++i) bestCost[i] = costOf(first[i]) - weightOf(0);
-  for (std::size_t n = 1; n < weights.size(); ++n) {
-    const auto& cost = costs.keyedForRegion(n);
-    const std::int32_t weight = weightOf(n);
-    const auto region = static_cast<std::int32_t>(n);
-    for (std::size_t i = 0; i < bestCost.size(); ++i) {
-      const std::int32_t c = costOf(cost[i]) - weight;
-      // All ones where this region is cheaper, without a branch.
-      const std::int32_t lower = -static_cast<std::int32_t>(c < bestCost[i]);
-      bestCost[i] = std::min(c, bestCost[i]);
-      best[i] ^= (best[i] ^ region) & lower;
+  for (std::size_t i = 0; i < bestKey.size(); ++i) bestKey[i] = first[i] - keyWeight(0);
+  // The keys differ, so the least is the same in any order: two regions
+  // at a time.
+  static_assert(kCountryCount % 2 == 0);
+  for (std::size_t n = 1; n + 1 < weights.size(); n += 2) {
+    const auto& key = costs.keyedForRegion(n);
+    const auto& nextKey = costs.keyedForRegion(n + 1);
+    const std::int32_t weight = keyWeight(n);
+    const std::int32_t nextWeight = keyWeight(n + 1);
+    for (std::size_t i = 0; i < bestKey.size(); ++i) {
+      bestKey[i] = std::min(std::min(key[i] - weight, nextKey[i] - nextWeight), bestKey[i]);
     }
+  }
+  const auto& lastKey = costs.keyedForRegion(kCountryCount - 1);
+  const std::int32_t lastWeight = keyWeight(kCountryCount - 1);
+  for (std::size_t i = 0; i < bestKey.size(); ++i) {
+    bestKey[i] = std::min(lastKey[i] - lastWeight, bestKey[i]);
   }
   for (std::size_t i = 0; i < owner.size(); ++i) {
-    owner[i] = static_cast<std::uint8_t>(best[i]);
+    owner[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(bestKey[i]) %
+                                         static_cast<std::uint32_t>(Costs::kKeyed));
     ++sizes[owner[i]];
   }
   return sizes;
 }
 
 // The cheapest assignment in which every region has exactly its share of
-// free cells: weights found in a few rounds bring the sizes close, then
-// cells move one at a time along the cheapest chain of regions from one
-// with too many to one with too few (each move keeps the assignment the
-// cheapest for its sizes). The weights start from those given and are
-// left as the `rounds` rounds found them. False when it takes too many moves.
-bool balance(const Costs& costs, const Sizes& share, int rounds, Weights& weights,
-             Assignment& owner, int& moves) {
-  Sizes sizes{};
-  for (int round = 0; round < rounds; ++round) {
-    sizes = assign(costs, weights, owner);
-    for (std::size_t n = 0; n < weights.size(); ++n) {
-      weights.at(n) = std::clamp<std::int64_t>(
-          weights.at(n) + (share.at(n) - sizes.at(n)) * kWeightStep, -kMostWeight, kMostWeight);
+// free cells, in two steps: fitWeights brings the sizes close with one
+// weight per region, then moveToExactSizes moves single cells along the
+// cheapest chain of regions from one with too many cells to one with too
+// few, each move keeping the assignment the cheapest for its sizes.
+class Balancer {
+ public:
+  Balancer(const Costs& costs, const Sizes& share, Assignment& owner)
+      : costs_(costs), share_(share), owner_(owner) {}
+
+  // `rounds` rounds of: assign, then move each region's weight by
+  // kWeightStep for each cell it has too few (or too many); then the
+  // assignment of the weights found. The weights are left as the rounds
+  // found them, for the next drawing to start from.
+  void fitWeights(int rounds, Weights& weights) {
+    for (int round = 0; round < rounds; ++round) {
+      sizes_ = assign(costs_, weights, owner_);
+      for (std::size_t n = 0; n < weights.size(); ++n) {
+        weights.at(n) = std::clamp<std::int64_t>(
+            weights.at(n) + (share_.at(n) - sizes_.at(n)) * kWeightStep, -kMostWeight, kMostWeight);
+      }
+    }
+    sizes_ = assign(costs_, weights, owner_);
+  }
+
+  // Moves cells until every region has its share; false when that takes
+  // more than kMostMoves moves in all (counted in `moves`) or no chain
+  // reaches a region with too few.
+  bool moveToExactSizes(int& moves) {
+    startMoveTables();
+    for (;;) {
+      refreshStaleRows();
+      Chains chains;
+      if (!cheapestChains(chains)) return true;
+      const int end = chainEnd(chains);
+      if (end < 0 || !moveAlong(chains, end)) return false;
+      if (++moves > kMostMoves) return false;
     }
   }
-  sizes = assign(costs, weights, owner);
-  constexpr std::int64_t kFar = std::int64_t{1} << 60;
+
+ private:
   // No move yet; above any change of cost (two costs differ by less
   // than 2^22).
-  constexpr std::int32_t kNoStep = std::int32_t{1} << 30;
+  static constexpr std::int32_t kNoStep = std::int32_t{1} << 30;
   // Below every change: a row's entry for its own region and its padding
   // are never taken.
-  constexpr std::int32_t kNever = -(std::int32_t{1} << 30);
-  // The cheapest single move from each region to each other, and its cell;
-  // a region's row is found again after it has lost a cell.
-  std::array<CellCosts, kCountryCount> step{};
-  std::array<CellCosts, kCountryCount> through{};
+  static constexpr std::int32_t kNever = -(std::int32_t{1} << 30);
+  static constexpr std::int64_t kFar = std::int64_t{1} << 60;
+
+  // The cheapest chain to each region from a region with too many cells:
+  // its cost and the region before it (-1 at a chain's start or for a
+  // region no chain reaches).
+  struct Chains {
+    std::array<std::int64_t, kCountryCount> distance{};
+    std::array<int, kCountryCount> cameFrom{};
+  };
+
+  // The move tables of the assignment as fitWeights left it. step and
+  // through: the cheapest single move from each region to each other, and
+  // its cell, as the chains read them. cheapest and cheapestCell: the same,
+  // kept up to date as cells move, from which a stale region's row of step
+  // is taken again. members: each region's cells, in no order.
+  void startMoveTables() {
+    for (std::size_t n = 0; n < step_.size(); ++n) {
+      step_.at(n).fill(kNever);
+      std::fill_n(step_.at(n).begin(), kCountryCount, kNoStep);
+      step_.at(n).at(n) = kNever;
+    }
+    for (std::size_t i = 0; i < owner_.size(); ++i) offer(i);
+    cheapest_ = step_;
+    cheapestCell_ = through_;
+    for (std::size_t i = 0; i < owner_.size(); ++i) {
+      const std::size_t n = owner_[i];
+      place_[i] = memberCount_[n]++;
+      members_[n][static_cast<std::size_t>(place_[i])] = static_cast<std::int16_t>(i);
+    }
+  }
+
+  // Cell i's moves offered to its region's row of step: kept where cheaper.
   // Without a branch, so the compiler takes several regions at a time.
-  auto offer = [&](std::size_t i) {
-    const std::size_t from = owner[i];
-    const CellCosts& cost = costs.ofCell(i);
+  // Local copies, which no store can reach through another name.
+  void offer(std::size_t i) {
+    const std::size_t from = owner_[i];
+    const CellCosts cost = costs_.ofCell(i);
     const std::int32_t here = cost[from];
-    auto& row = step[from];
-    auto& cell = through[from];
+    CellCosts row = step_[from];
+    CellCosts cell = through_[from];
     const auto index = static_cast<std::int32_t>(i);
     for (std::size_t to = 0; to < row.size(); ++to) {
       const std::int32_t change = cost[to] - here;
@@ -347,97 +397,90 @@ bool balance(const Costs& costs, const Sizes& share, int rounds, Weights& weight
       row[to] = std::min(change, row[to]);
       cell[to] ^= (cell[to] ^ index) & lower;
     }
-  };
-  std::array<bool, kCountryCount> stale{};
-  for (std::size_t n = 0; n < step.size(); ++n) {
-    step.at(n).fill(kNever);
-    std::fill_n(step.at(n).begin(), kCountryCount, kNoStep);
-    step.at(n).at(n) = kNever;
+    step_[from] = row;
+    through_[from] = cell;
   }
-  for (std::size_t i = 0; i < owner.size(); ++i) offer(i);
-  // A stale region's row is that of all its cells, the cheapest move to each
-  // region and, of equal ones, the first cell. These rows are kept so as the
-  // cells move: a region that lost the cell of a move finds that move again
-  // among its cells (`lost`, by region a bit for each move to find).
-  std::array<CellCosts, kCountryCount> cheapest = step;
-  std::array<CellCosts, kCountryCount> cheapestCell = through;
-  std::array<std::uint32_t, kCountryCount> lost{};
-  // Each region's cells, in no order (the first memberCount are set), and
-  // each cell's place there.
-  std::array<std::array<std::int16_t, kFreeCount>, kCountryCount> members;
-  std::array<std::int16_t, kCountryCount> memberCount{};
-  std::array<std::int16_t, kFreeCount> place;
-  for (std::size_t i = 0; i < owner.size(); ++i) {
-    const std::size_t n = owner[i];
-    place[i] = memberCount[n]++;
-    members[n][static_cast<std::size_t>(place[i])] = static_cast<std::int16_t>(i);
-  }
-  auto arrive = [&](std::size_t i) {
-    const std::size_t at = owner[i];
-    place[i] = memberCount[at]++;
-    members[at][static_cast<std::size_t>(place[i])] = static_cast<std::int16_t>(i);
-    const CellCosts& cost = costs.ofCell(i);
+
+  // Cell i has come to its owner: a member there, and its moves in the
+  // region's cheapest (of equal ones, the first cell).
+  void arrive(std::size_t i) {
+    const std::size_t at = owner_[i];
+    place_[i] = memberCount_[at]++;
+    members_[at][static_cast<std::size_t>(place_[i])] = static_cast<std::int16_t>(i);
+    const CellCosts& cost = costs_.ofCell(i);
     const std::int32_t here = cost[at];
     const auto index = static_cast<std::int32_t>(i);
     for (std::size_t to = 0; to < kCountryCount; ++to) {
       const std::int32_t change = cost[to] - here;
-      std::int32_t& best = cheapest[at][to];
-      std::int32_t& cell = cheapestCell[at][to];
+      std::int32_t& best = cheapest_[at][to];
+      std::int32_t& cell = cheapestCell_[at][to];
       if (change < best || (change == best && index < cell)) {
         best = change;
         cell = index;
       }
     }
-  };
-  auto leave = [&](std::size_t i, std::size_t from) {
-    const auto last = members[from][static_cast<std::size_t>(--memberCount[from])];
-    members[from][static_cast<std::size_t>(place[i])] = last;
-    place[static_cast<std::size_t>(last)] = place[i];
+  }
+
+  // Cell i has left region `from` (swapped out of its members by the last
+  // one); the moves it was the cheapest of are to be found again (`lost`,
+  // a bit for each region moved to).
+  void leave(std::size_t i, std::size_t from) {
+    const auto last = members_[from][static_cast<std::size_t>(--memberCount_[from])];
+    members_[from][static_cast<std::size_t>(place_[i])] = last;
+    place_[static_cast<std::size_t>(last)] = place_[i];
     for (std::size_t to = 0; to < kCountryCount; ++to) {
-      if (to != from && cheapestCell[from][to] == static_cast<std::int32_t>(i)) {
-        lost[from] |= std::uint32_t{1} << to;
+      if (to != from && cheapestCell_[from][to] == static_cast<std::int32_t>(i)) {
+        lost_[from] |= std::uint32_t{1} << to;
       }
     }
-  };
-  for (;;) {
-    for (std::size_t n = 0; n < step.size(); ++n) {
-      if (!stale.at(n)) continue;
-      if (lost[n] != 0) {
-        for (std::uint32_t bits = lost[n]; bits != 0; bits &= bits - 1) {
-          const auto to = static_cast<std::size_t>(std::countr_zero(bits));
-          std::int32_t best = kNoStep;
-          std::int32_t bestCell = std::numeric_limits<std::int32_t>::max();
-          for (std::int16_t k = 0; k < memberCount[n]; ++k) {
-            const std::int32_t i = members[n][static_cast<std::size_t>(k)];
-            const CellCosts& cost = costs.ofCell(static_cast<std::size_t>(i));
-            const std::int32_t change = cost[to] - cost[n];
-            if (change < best || (change == best && i < bestCell)) {
-              best = change;
-              bestCell = i;
-            }
+  }
+
+  // Each region that lost a cell takes its row of step again from its
+  // cells: the lost moves found again among its members, the rest as kept.
+  void refreshStaleRows() {
+    for (std::size_t n = 0; n < step_.size(); ++n) {
+      if (!stale_.at(n)) continue;
+      for (std::uint32_t bits = lost_[n]; bits != 0; bits &= bits - 1) {
+        const auto to = static_cast<std::size_t>(std::countr_zero(bits));
+        std::int32_t best = kNoStep;
+        std::int32_t bestCell = std::numeric_limits<std::int32_t>::max();
+        const auto& members = members_[n];
+        const std::int16_t count = memberCount_[n];
+        for (std::int16_t k = 0; k < count; ++k) {
+          const std::int32_t i = members[static_cast<std::size_t>(k)];
+          const CellCosts& cost = costs_.ofCell(static_cast<std::size_t>(i));
+          const std::int32_t change = cost[to] - cost[n];
+          if (change < best || (change == best && i < bestCell)) {
+            best = change;
+            bestCell = i;
           }
-          cheapest[n][to] = best;
-          cheapestCell[n][to] = bestCell;
         }
-        lost[n] = 0;
+        cheapest_[n][to] = best;
+        cheapestCell_[n][to] = bestCell;
       }
-      step.at(n) = cheapest.at(n);
-      through.at(n) = cheapestCell.at(n);
+      lost_[n] = 0;
+      step_.at(n) = cheapest_.at(n);
+      through_.at(n) = cheapestCell_.at(n);
     }
-    stale.fill(false);
-    // Cheapest chains from every region with too many cells (Bellman-Ford
-    // over the ten regions; there is no cycle of negative cost, as the
-    // assignment is the cheapest for its sizes).
+    stale_.fill(false);
+  }
+
+  // The cheapest chains from every region with too many cells
+  // (Bellman-Ford over the ten regions; there is no cycle of negative cost,
+  // as the assignment is the cheapest for its sizes). False when no region
+  // has too many: the sizes are exact.
+  bool cheapestChains(Chains& chains) const {
+    // Local arrays, which no store can reach through another name.
     std::array<std::int64_t, kCountryCount> distance{};
     std::array<int, kCountryCount> cameFrom{};
     bool over = false;
     for (std::size_t n = 0; n < distance.size(); ++n) {
-      const bool tooMany = sizes.at(n) > share.at(n);
+      const bool tooMany = sizes_.at(n) > share_.at(n);
       distance.at(n) = tooMany ? 0 : kFar;
       cameFrom.at(n) = -1;
       over = over || tooMany;
     }
-    if (!over) return true;
+    if (!over) return false;
     // A region whose distance is as it was when its moves were last tried
     // would change nothing: it is passed over.
     std::array<bool, kCountryCount> closer{};
@@ -445,12 +488,12 @@ bool balance(const Costs& costs, const Sizes& share, int rounds, Weights& weight
     bool changed = true;
     for (int round = 1; round < kCountryCount && changed; ++round) {
       changed = false;
-      for (std::size_t from = 0; from < step.size(); ++from) {
+      for (std::size_t from = 0; from < step_.size(); ++from) {
         if (!closer[from]) continue;
         closer[from] = false;
-        for (std::size_t to = 0; to < step.size(); ++to) {
-          if (to == from || step[from][to] == kNoStep) continue;
-          const std::int64_t d = distance[from] + step[from][to];
+        for (std::size_t to = 0; to < step_.size(); ++to) {
+          if (to == from || step_[from][to] == kNoStep) continue;
+          const std::int64_t d = distance[from] + step_[from][to];
           if (d < distance[to]) {
             distance[to] = d;
             cameFrom[to] = static_cast<int>(from);
@@ -460,37 +503,76 @@ bool balance(const Costs& costs, const Sizes& share, int rounds, Weights& weight
         }
       }
     }
+    chains = {distance, cameFrom};
+    return true;
+  }
+
+  // The region with too few cells that the cheapest chain reaches, the
+  // lower number of equal ones; -1 when no chain reaches one.
+  int chainEnd(const Chains& chains) const {
     int end = -1;
-    for (std::size_t n = 0; n < distance.size(); ++n) {
-      if (sizes.at(n) < share.at(n) && distance.at(n) < kFar &&
-          (end < 0 || distance.at(n) < distance.at(static_cast<std::size_t>(end)))) {
+    for (std::size_t n = 0; n < chains.distance.size(); ++n) {
+      if (sizes_.at(n) < share_.at(n) && chains.distance.at(n) < kFar &&
+          (end < 0 || chains.distance.at(n) < chains.distance.at(static_cast<std::size_t>(end)))) {
         end = static_cast<int>(n);
       }
     }
-    if (end < 0) return false;
-    ++sizes.at(static_cast<std::size_t>(end));
+    return end;
+  }
+
+  // One cell moved along each link of the chain that ends at `end`, back
+  // to its start: the end gains a cell, the start loses one. The regions
+  // that lost a cell are stale; the cells that arrived where none left
+  // offer their moves as they are.
+  bool moveAlong(const Chains& chains, int end) {
+    ++sizes_.at(static_cast<std::size_t>(end));
     int to = end;
     std::array<int, kCountryCount> arrived{};
     int links = 0;
-    for (; cameFrom.at(static_cast<std::size_t>(to)) >= 0; ++links) {
+    for (; chains.cameFrom.at(static_cast<std::size_t>(to)) >= 0; ++links) {
       if (links >= kCountryCount) return false;  // a cycle: cannot happen
-      const int from = cameFrom.at(static_cast<std::size_t>(to));
-      const int cell = through.at(static_cast<std::size_t>(from)).at(static_cast<std::size_t>(to));
-      owner.at(static_cast<std::size_t>(cell)) = static_cast<std::uint8_t>(to);
+      const int from = chains.cameFrom.at(static_cast<std::size_t>(to));
+      const int cell = through_.at(static_cast<std::size_t>(from)).at(static_cast<std::size_t>(to));
+      owner_.at(static_cast<std::size_t>(cell)) = static_cast<std::uint8_t>(to);
       leave(static_cast<std::size_t>(cell), static_cast<std::size_t>(from));
       arrive(static_cast<std::size_t>(cell));
       arrived.at(static_cast<std::size_t>(links)) = cell;
-      stale.at(static_cast<std::size_t>(from)) = true;
+      stale_.at(static_cast<std::size_t>(from)) = true;
       to = from;
     }
-    // The cells that arrived where no cell left offer their moves as they are.
     for (int k = 0; k < links; ++k) {
       const auto cell = static_cast<std::size_t>(arrived.at(static_cast<std::size_t>(k)));
-      if (!stale.at(owner.at(cell))) offer(cell);
+      if (!stale_.at(owner_.at(cell))) offer(cell);
     }
-    --sizes.at(static_cast<std::size_t>(to));
-    if (++moves > kMostMoves) return false;
+    --sizes_.at(static_cast<std::size_t>(to));
+    return true;
   }
+
+  const Costs& costs_;
+  const Sizes& share_;
+  Assignment& owner_;
+  Sizes sizes_{};
+  std::array<CellCosts, kCountryCount> step_{};
+  std::array<CellCosts, kCountryCount> through_{};
+  std::array<CellCosts, kCountryCount> cheapest_{};
+  std::array<CellCosts, kCountryCount> cheapestCell_{};
+  std::array<std::uint32_t, kCountryCount> lost_{};
+  std::array<bool, kCountryCount> stale_{};
+  // Each region's cells (the first memberCount_ are set) and each cell's
+  // place there: left unset, as every entry is written before it is read.
+  std::array<std::array<std::int16_t, kFreeCount>, kCountryCount> members_;
+  std::array<std::int16_t, kCountryCount> memberCount_{};
+  std::array<std::int16_t, kFreeCount> place_;
+};
+
+// The cheapest assignment in which every region has exactly its share of
+// free cells (Balancer), from the weights given, which are left as the
+// `rounds` rounds found them. False when it takes too many moves.
+bool balance(const Costs& costs, const Sizes& share, int rounds, Weights& weights,
+             Assignment& owner, int& moves) {
+  Balancer balancer(costs, share, owner);
+  balancer.fitWeights(rounds, weights);
+  return balancer.moveToExactSizes(moves);
 }
 
 const CountryTable& countryTable() {
@@ -577,6 +659,20 @@ GeneratedMap fallbackMap() {
   }
   map.attempt = static_cast<int>(kTries.size());
   return map;
+}
+
+std::array<std::int64_t, kCountryCount> startingWeights() { return kStartingWeights; }
+
+std::array<std::int64_t, kCountryCount> findStartingWeights(int rounds) {
+  Random unused(0);
+  std::array<int, kCountryCount> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order.at(i) = static_cast<int>(i);
+  const Costs costs(unused, Strength{});
+  const Sizes share = sharesOf(order);
+  Assignment owner{};
+  Weights weights{};
+  Balancer(costs, share, owner).fitWeights(rounds, weights);
+  return weights;
 }
 
 GeneratedMap tryStrength(std::uint64_t seed, Strength strength) {

@@ -6,6 +6,7 @@
 // The same seed gives the same map on every machine.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,15 @@ inline constexpr std::size_t kTryCount = 6;
 // benchmark's measure of strength against shape.
 [[nodiscard]] GeneratedMap tryStrength(std::uint64_t seed, Strength strength);
 
+// The weights every try starts from: one per region, those that fit the
+// map without bending (fallbackMap's), so that a try's bending moves them
+// only a little. Any start gives the same map; a close one gives it in
+// fewer rounds and moves.
+[[nodiscard]] std::array<std::int64_t, kCountryCount> startingWeights();
+// The weights found again: `rounds` rounds of fitting from none, on the
+// unbent map with the large regions going to the first countries.
+[[nodiscard]] std::array<std::int64_t, kCountryCount> findStartingWeights(int rounds);
+
 // The map every seed falls back to should all its tries miss: no bending,
 // and the large regions going to the first countries.
 [[nodiscard]] GeneratedMap fallbackMap();
@@ -52,9 +62,17 @@ inline constexpr std::size_t kTryCount = 6;
 // measured against.
 [[nodiscard]] RegionGrid nearestCountryRegions();
 
-// The longest total border a generated map may have: 1.3 times that of
-// nearestCountryRegions(), rounded down.
+// The longest total border a generated map may have: kBorderRatioBound
+// thousandths of that of nearestCountryRegions(), rounded down.
+inline constexpr int kBorderRatioBound = 1300;
 [[nodiscard]] int borderLimit();
+
+// Still a new map each game: over many seeds, a seed's map and that of a
+// seed far from it differ in a median of kLeastDifferingCells cells or more,
+// and at most kMostFixedCells cells (the country cells and the four beside
+// each are 50 of them) have one owner in every map.
+inline constexpr int kLeastDifferingCells = 80;
+inline constexpr int kMostFixedCells = 100;
 
 // True when the map has every property a generated map promises.
 [[nodiscard]] bool meetsPromises(const RegionGrid& regions);

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "files/read_only_file.hpp"
+#include "files/settings_file.hpp"
 #include "files/text_file.hpp"
 
 #include "check_text.hpp"
 #include "region_report.hpp"
+#include "text_form.hpp"
 
 namespace duke::view {
 
@@ -122,14 +124,8 @@ class NewsLineCheck {
 void checkSettings(const std::string& shown, const SettingsRecord& settings,
                    std::vector<Finding>& found) {
   for (const SettingParameter& parameter : settingsParameters()) {
-    // Each row names a number field of the layout (the records test holds it).
-    const std::optional<std::int64_t> value = numberNamed(settings, parameter.field);
-    if (!value) throw std::logic_error("no setting " + std::string(parameter.field));
-    if (*value >= parameter.minimum && *value <= parameter.maximum) continue;
-    found.push_back({shown, 0, 0,
-                     std::string(parameter.field) + " is " + std::to_string(*value) +
-                         ", outside its range " + std::to_string(parameter.minimum) + " to " +
-                         std::to_string(parameter.maximum)});
+    std::string problem = outOfRange(settings, parameter);
+    if (!problem.empty()) found.push_back({shown, 0, 0, std::move(problem)});
   }
 }
 
@@ -266,7 +262,37 @@ std::vector<Finding> checkMapSourceStart(const std::string& name, const FileStar
                  " bytes, far too long for a map source of 14 lines of 44 characters (644 bytes "
                  "with CR LF line ends); no more of it is read"}};
   }
-  return checkMapSource(name, start.bytes, mapSourceRows(start.bytes));
+  // A file in another form than plain text: a finding that names the form,
+  // instead of the findings line by line that are only what the form does
+  // to the rows; NUL bytes in plain text come before those, which say
+  // where they are.
+  const TextFormOf form = textFormOf(start.bytes);
+  std::vector<Finding> found;
+  if (form.form != TextForm::plain) {
+    std::string effect;
+    switch (form.form) {
+      case TextForm::utf16Little:
+      case TextForm::utf16Big:
+        effect = "a NUL byte beside every character, so the rows are not the lines an editor shows";
+        break;
+      case TextForm::utf8Mark:
+        effect =
+            "so row 1 starts with the mark's three bytes, read as region 10, and loses its last "
+            "three characters";
+        break;
+      default:
+        effect = "each NUL byte a map character, read as region 10";
+        break;
+    }
+    found.push_back({name, 0, 0,
+                     "the map source is " + textFormName(form) +
+                         ", not plain text: the programs read its bytes as they stand, " + effect +
+                         "; " + savedAsPlainText()});
+    if (form.form != TextForm::nulBytes) return found;
+  }
+  for (Finding& finding : checkMapSource(name, start.bytes, mapSourceRows(start.bytes)))
+    found.push_back(std::move(finding));
+  return found;
 }
 
 FolderReading readGameFolder(const std::string& folder) {

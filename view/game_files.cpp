@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "files/platform/path_parts.hpp"
 #include "files/read_only_file.hpp"
 #include "files/stored_forms.hpp"
 
@@ -40,47 +41,38 @@ CountryTable countriesOf(const Bytes& bytes) {
 
 const std::array<GameFile, 8>& gameFiles() {
   static const std::array<GameFile, 8> kFiles = {{
-      {FileKind::settings, kSettingsFileName, SettingsRecord::kSize, 1, "settings", false},
-      {FileKind::players, kPlayerFileName, kPlayerRecordSize, 0, "players", false},
+      {FileKind::settings, kSettingsFileName, SettingsRecord::kSize, 1, "settings", false,
+       "settings"},
+      {FileKind::players, kPlayerFileName, kPlayerRecordSize, 0, "players", false, "players"},
       {FileKind::countries, kCountryFileName, CountryRecord::kSize, kCountryCount, "countries",
-       false},
-      {FileKind::messages, kMessageFileName, MessageRecord::kSize, kMessageCount, "messages",
-       false},
+       false, "countries"},
+      {FileKind::messages, kMessageFileName, MessageRecord::kSize, kMessageCount, "messages", false,
+       "messages"},
       {FileKind::map, kMapFileName, MapCell::kSize,
-       static_cast<std::size_t>(kMapColumns) * kMapRows, "map file", true},
-      {FileKind::general, kGeneralFileName, GeneralRecord::kSize, 1, "general record", true},
-      {FileKind::news, kNewsFileName, 0, 0, "news log", true},
-      {FileKind::mapSource, kMapSourceFileName, 0, 0, "map source", true},
+       static_cast<std::size_t>(kMapColumns) * kMapRows, "map file", true, "map"},
+      {FileKind::general, kGeneralFileName, GeneralRecord::kSize, 1, "general record", true,
+       "general"},
+      {FileKind::news, kNewsFileName, 0, 0, "news log", true, "news"},
+      {FileKind::mapSource, kMapSourceFileName, 0, 0, "map source", true, "mapSource"},
   }};
   return kFiles;
 }
 
-namespace {
-
-#ifdef _WIN32
-constexpr const char* kSeparators = "/\\";
-#else
-constexpr const char* kSeparators = "/";
-#endif
-
-}  // namespace
-
-std::string fileNameOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of(kSeparators);
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+std::string fileNameOf(const std::string& path) { return platform::splitPath(path).name; }
 
 std::string folderOf(const std::string& path) {
-  std::size_t cut = path.find_last_of(kSeparators);
-  if (cut == std::string::npos) return ".";
-  while (cut > 0 && std::string_view(kSeparators).find(path[cut - 1]) != std::string::npos) --cut;
-  return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
+  std::string folder = platform::splitPath(path).folder;
+  if (folder.empty()) return ".";
+  // "a//" is "a", but "/" and a drive's "C:\\" stay what they are.
+  while (folder.size() > 1 && folder.back() != ':' && platform::isPathSeparator(folder.back()) &&
+         folder[folder.size() - 2] != ':')
+    folder.pop_back();
+  return folder;
 }
 
 std::string joinPath(const std::string& folder, const char* name) {
   if (folder == "." || folder.empty()) return name;
-  const bool ends = std::string_view(kSeparators).find(folder.back()) != std::string::npos;
-  return folder + (ends ? "" : "/") + name;
+  return folder + (platform::isPathSeparator(folder.back()) ? "" : "/") + name;
 }
 
 std::optional<GameFile> identifyGameFile(const std::string& path, std::uint64_t size) {

@@ -56,7 +56,8 @@ struct GameFile {
   std::size_t recordSize;  // 0 for the text files
   std::size_t records;     // the count a new game has; PLAYER.DAT grows
   const char* what;
-  bool whatIsOne;  // "the map file is", "the countries are"
+  bool whatIsOne;        // "the map file is", "the countries are"
+  const char* jsonKind;  // "kind" in dukeview show --json
 };
 
 // The game files in the order the programs write them, the map source last.

@@ -15,6 +15,7 @@
 #include "check.hpp"
 #include "files/platform/system.hpp"
 #include "files/read_only_file.hpp"
+#include "files/settings_file.hpp"
 #include "files/standard_output.hpp"
 #include "files/usage.hpp"
 #include "game_files.hpp"
@@ -42,6 +43,12 @@ constexpr std::string_view kUsageStart =
     "                 per problem, a summary last; given a file, check it as a map\n"
     "                 source alone\n"
     "  show FILE      show a game file field by field\n"
+    "  answers [DIR|FILE]\n"
+    "                 the settings of the game in DIR (without DIR, this folder),\n"
+    "                 or of the settings file FILE, as answers for dukedit: one a\n"
+    "                 line in its asking order, the number first; a file that is\n"
+    "                 not one whole record, or holds a setting outside its range,\n"
+    "                 gives no answers but one line for each problem\n"
     "\n"
     "Options:\n"
     "  --color=WHEN   map: colour the cells: auto (on a terminal, unless NO_COLOR\n"
@@ -52,12 +59,12 @@ constexpr std::string_view kUsageStart =
 constexpr std::string_view kUsageEnd =
     "  -V, --version  show the version and exit\n"
     "\n"
-    "Exit status: 0 when all is well, 1 when check found problems or standard\n"
-    "output could not be written, 2 for wrong usage or a FILE or DIR that cannot\n"
-    "be read.\n";
+    "Exit status: 0 when all is well, 1 when check or answers found problems or\n"
+    "standard output could not be written, 2 for wrong usage or a FILE or DIR\n"
+    "that cannot be read.\n";
 
 int usageError(const std::string& message) {
-  printError("dukeview: " + shownName(message) + "\nTry 'dukeview --help' for more information.\n");
+  printError(usageErrorText("dukeview", shownName(message)));
   return kBadUsage;
 }
 
@@ -196,6 +203,41 @@ int runShow(const std::string& path, bool json, OutputSink& out) {
   return out.finish(kFine);
 }
 
+// The settings as dukedit's answers: "40  maxPlayers (10-100)", the number
+// first (dukedit takes the first word of a line), in its asking order. A
+// file dukedit would take wrongly gives no answers at all: its problems go
+// to standard error, nothing to standard output.
+int runAnswers(const std::optional<std::string>& argument, OutputSink& out) {
+  std::string path = argument.value_or(".");
+  PathKind kind = PathKind::missing;
+  std::string reason;
+  if (!lookAtPath(path, kind, reason)) return fileError(path, reason);
+  if (kind == PathKind::folder) path = joinPath(path, kSettingsFileName);
+  const SettingsFile file = readSettingsFile(path);
+  if (!file.read && !file.wrongSize) return fileError(path, file.reason);
+  std::vector<std::string> problems;
+  if (file.wrongSize) problems.push_back(file.reason);
+  for (const SettingParameter& parameter : settingsParameters()) {
+    if (file.wrongSize) break;
+    std::string problem = outOfRange(file.record, parameter);
+    if (!problem.empty()) problems.push_back(std::move(problem));
+  }
+  if (!problems.empty()) {
+    std::string lines;
+    for (const std::string& problem : problems)
+      lines += Finding{path, 0, 0, problem}.format(StandardOutput::showsUnicode()) + "\n";
+    lines += shownName(path) + ": no answers: " + std::to_string(problems.size()) +
+             (problems.size() == 1 ? " problem" : " problems") + " found\n";
+    printError(lines);
+    return kProblems;
+  }
+  for (const SettingParameter& parameter : settingsParameters()) {
+    out.write(std::to_string(settingValue(file.record, parameter)) + "  " +
+              std::string(parameter.field) + " (" + rangeText(parameter) + ")\n");
+  }
+  return out.finish(kFine);
+}
+
 int run(int argc, char** argv) {
   OutputSink out;
   const std::vector<std::string> typed = typedArguments(argc, argv);
@@ -231,7 +273,7 @@ int run(int argc, char** argv) {
       return usageError("unknown option '" + arg + "'");
     }
   }
-  if (words.empty()) return usageError("no command given: map, check or show");
+  if (words.empty()) return usageError("no command given: map, check, show or answers");
   const std::string command = words[0];
   const std::vector<std::string> arguments(words.begin() + 1, words.end());
   if (arguments.size() > 1) return usageError("too many arguments for " + command);
@@ -241,6 +283,7 @@ int run(int argc, char** argv) {
   if (colourOption && command != "map") return usageError("--color and --plain belong to map");
   if (command == "map") return runMap(argument, colourWhen, out);
   if (command == "check") return runCheck(argument, out);
+  if (command == "answers") return runAnswers(argument, out);
   if (command == "show") {
     if (!argument) return usageError("show needs the FILE to show");
     return runShow(*argument, json, out);

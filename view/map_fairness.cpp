@@ -6,13 +6,6 @@ namespace duke::view {
 
 namespace {
 
-// Thousandths as a decimal: 1334 as "1.334".
-std::string thousandths(int value) {
-  std::string fraction = std::to_string(value % 1000);
-  fraction.insert(0, 3 - fraction.size(), '0');
-  return std::to_string(value / 1000) + "." + fraction;
-}
-
 int countryCell(const CountryRecord& country) {
   return cellIndex(country.mapColumn, country.mapRow);
 }
@@ -48,12 +41,8 @@ std::vector<RegionProblem> fairnessProblems(const RegionGrid& regions,
     const int home = countryCell(country);
     if (region.depth < kLeastCapitalDepth) {
       // The first cell beside the country's cell that is not its own.
-      const int column = home % kMapColumns;
-      const int row = home / kMapColumns;
       int touching = home;
-      for (const int cell :
-           {column > 0 ? home - 1 : -1, column + 1 < kMapColumns ? home + 1 : -1,
-            row > 0 ? home - kMapColumns : -1, row + 1 < kMapRows ? home + kMapColumns : -1}) {
+      for (const int cell : neighbours(home)) {
         if (cell >= 0 && regions.at(static_cast<std::size_t>(cell)) != n) {
           touching = cell;
           break;
@@ -95,32 +84,15 @@ std::vector<RegionProblem> fairnessProblems(const RegionGrid& regions,
     problems.push_back(
         {countryCell(countries[large]),
          countryLabel(countries[large], large) + "'s region has a " + what + " of " +
-             (inThousandths ? thousandths(largest) : std::to_string(largest) + unit) + ", " +
-             thousandths(times) + " times that of " + countryLabel(countries[small], small) + " (" +
-             (inThousandths ? thousandths(smallest) : std::to_string(smallest) + unit) +
-             "); at most " + thousandths(bound) + " times"});
+             (inThousandths ? thousandthsText(largest) : std::to_string(largest) + unit) + ", " +
+             thousandthsText(times) + " times that of " + countryLabel(countries[small], small) +
+             " (" + (inThousandths ? thousandthsText(smallest) : std::to_string(smallest) + unit) +
+             "); at most " + thousandthsText(bound) + " times"});
   };
   ratio(&RegionFigures::perimeter, kPerimeterRatioBound, "perimeter", " cell sides");
   ratio(&RegionFigures::meanDistance, kMeanDistanceRatioBound,
         "mean distance of its cells to its country's cell", "");
   return problems;
-}
-
-std::string fairnessLines(const MapFigures& figures) {
-  std::string out = "    capital depth ";
-  out += std::to_string(figures.smallestDepth);
-  out += " (>= 2), neighbours ";
-  out += std::to_string(figures.fewestNeighbours);
-  out += " (>= 2), longest path ";
-  out += std::to_string(figures.longestPath);
-  out += " (<= 16)\n    perimeters x ";
-  out += thousandths(figures.perimeterRatio);
-  out += " (<= 1.6), mean distances x ";
-  out += thousandths(figures.meanDistanceRatio);
-  out += " (<= 1.5); ";
-  out += std::to_string(figures.thinCells);
-  out += " thin cells\n";
-  return out;
 }
 
 std::string regionFiguresJson(const RegionFigures& region) {

@@ -19,11 +19,6 @@ namespace duke::view {
 [[nodiscard]] std::vector<RegionProblem> fairnessProblems(const RegionGrid& regions,
                                                           const CountryTable& countries);
 
-// Two lines: the shallowest capital, the fewest neighbours and the longest
-// path; then the largest over the smallest perimeter and mean distance, and
-// the thin cells; each with its bound.
-[[nodiscard]] std::string fairnessLines(const MapFigures& figures);
-
 // A region's figures as JSON members, each after ", "; the mean distance
 // and the ratios in thousandths, whole numbers as the figures are.
 [[nodiscard]] std::string regionFiguresJson(const RegionFigures& region);

@@ -440,9 +440,7 @@ bool showGameFile(const std::string& shownName, const GameFile& file, ReadOnlyFi
     json = "{\n  \"file\": ";
     appendJsonString(json, shownName);
     json += ",\n  \"kind\": ";
-    static constexpr const char* kKinds[] = {"settings", "players", "countries", "messages",
-                                             "map",      "general", "news",      "mapSource"};
-    appendJsonString(json, kKinds[static_cast<int>(file.kind)]);
+    appendJsonString(json, file.jsonKind);
   }
   if (file.kind == FileKind::news) {
     return showNews(shownName, std::move(json), source, out, options, reason);

@@ -100,6 +100,37 @@ bool MapFigures::fair() const {
          meanDistanceRatio <= kMeanDistanceRatioBound;
 }
 
+std::string thousandthsText(int value) {
+  std::string fraction = std::to_string(value % 1000);
+  fraction.insert(0, 3 - fraction.size(), '0');
+  return std::to_string(value / 1000) + "." + fraction;
+}
+
+std::string atMostRatioText(int thousandths) {
+  std::string text = thousandthsText(thousandths);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return "<= " + text;
+}
+
+BoundTexts boundTexts(const FairnessBounds& bounds) {
+  return {">= " + std::to_string(bounds.leastCapitalDepth),
+          ">= " + std::to_string(bounds.leastNeighbours),
+          "<= " + std::to_string(bounds.longestPath), atMostRatioText(bounds.perimeterRatio),
+          atMostRatioText(bounds.meanDistanceRatio)};
+}
+
+std::string fairnessLines(const MapFigures& figures, const FairnessBounds& bounds) {
+  const BoundTexts bound = boundTexts(bounds);
+  return "    capital depth " + std::to_string(figures.smallestDepth) + " (" + bound.capitalDepth +
+         "), neighbours " + std::to_string(figures.fewestNeighbours) + " (" + bound.neighbours +
+         "), longest path " + std::to_string(figures.longestPath) + " (" + bound.longestPath +
+         ")\n    perimeters x " + thousandthsText(figures.perimeterRatio) + " (" +
+         bound.perimeterRatio + "), mean distances x " +
+         thousandthsText(figures.meanDistanceRatio) + " (" + bound.meanDistanceRatio + "); " +
+         std::to_string(figures.thinCells) + " thin cells\n";
+}
+
 MapFigures mapFigures(const RegionGrid& grid, const CountryTable& countries) {
   MapFigures figures;
   std::array<int, kCountryCount> homes{};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "files/map_regions.hpp"
 
@@ -16,6 +17,16 @@ inline constexpr int kLeastNeighbours = 2;
 inline constexpr int kLongestPathBound = 16;
 inline constexpr int kPerimeterRatioBound = 1600;     // thousandths
 inline constexpr int kMeanDistanceRatioBound = 1500;  // thousandths
+
+// The same bounds as one table, which the printed lines are made from (a
+// test gives other bounds and sees them printed).
+struct FairnessBounds {
+  int leastCapitalDepth = kLeastCapitalDepth;
+  int leastNeighbours = kLeastNeighbours;
+  int longestPath = kLongestPathBound;
+  int perimeterRatio = kPerimeterRatioBound;        // thousandths
+  int meanDistanceRatio = kMeanDistanceRatioBound;  // thousandths
+};
 
 struct RegionFigures {
   // Steps (up, down, left, right, through any cells) from the country's cell
@@ -53,5 +64,25 @@ struct MapFigures {
 // The country cells come from the countries' positions; a country whose
 // position is off the map has a region with depth 0 and no path.
 [[nodiscard]] MapFigures mapFigures(const RegionGrid& grid, const CountryTable& countries);
+
+// Thousandths as a decimal of three places: 1334 as "1.334".
+[[nodiscard]] std::string thousandthsText(int value);
+
+// Each bound as it is printed beside its figure: ">= 2", "<= 16", and the
+// ratios in the fewest places, "<= 1.6".
+struct BoundTexts {
+  std::string capitalDepth, neighbours, longestPath, perimeterRatio, meanDistanceRatio;
+};
+[[nodiscard]] BoundTexts boundTexts(const FairnessBounds& bounds = {});
+
+// A ratio bound in thousandths as "<= 1.3": for the bounds of other files.
+[[nodiscard]] std::string atMostRatioText(int thousandths);
+
+// Two lines, each indented by four spaces: the shallowest capital, the
+// fewest neighbours and the longest path; then the largest over the
+// smallest perimeter and mean distance, and the thin cells; each figure
+// with its bound.
+[[nodiscard]] std::string fairnessLines(const MapFigures& figures,
+                                        const FairnessBounds& bounds = {});
 
 }  // namespace duke

@@ -22,6 +22,15 @@ using RegionGrid = std::array<std::uint8_t, kMapCells>;
   return kMapColumns * (row - 1) + (column - 1);
 }
 
+// The up to four cells beside a cell (RegionGrid indices): left, right,
+// above, below; -1 past the edge.
+[[nodiscard]] constexpr std::array<int, 4> neighbours(int cell) {
+  const int column = cell % kMapColumns;
+  const int row = cell / kMapColumns;
+  return {column > 0 ? cell - 1 : -1, column + 1 < kMapColumns ? cell + 1 : -1,
+          row > 0 ? cell - kMapColumns : -1, row + 1 < kMapRows ? cell + kMapColumns : -1};
+}
+
 struct Region {
   int cells = 0;
   int pieces = 0;  // 4-connected pieces; 0 for a region with no cells

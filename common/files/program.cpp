@@ -62,7 +62,7 @@ void quietStop(std::string_view message) {
   if (theRun != nullptr) theRun->screen.endPartialLine();
   std::string line(message);
   line += '\n';
-  platform::writeStream(platform::Stream::error, line);
+  platform::writeText(platform::Stream::error, line);  // in CR LF lines on Windows
   endProgram(255);
 }
 

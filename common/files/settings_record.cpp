@@ -81,10 +81,10 @@ SettingParameter makeParameter(std::string_view field, std::string_view label, s
   makeParameter(#field, label, minimum, maximum, suggestion,     \
                 [](SettingsRecord& r, std::int16_t v) { r.field = v; })
 
-const std::array<SettingParameter, 15>& settingsParameters() {
+const std::array<SettingParameter, kSettingCount>& settingsParameters() {
   // manAtArmsCost, the eighth field of the file, is asked fourteenth.
   // clang-format off
-  static const std::array<SettingParameter, 15> kParameters = {
+  static const std::array<SettingParameter, kSettingCount> kParameters = {
       DUKE_SETTING(maxPlayers,           "Maximum number of players",                                    10, 100,   30),
       DUKE_SETTING(initialGold,          "Amount of Gold Florins new players start with",                0,  10000, 1000),
       DUKE_SETTING(brigandsPerManAtArms, "Maximum Number of Brigands For Each Man-At-Arms On Map",       1,  5,     1),

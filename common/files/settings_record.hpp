@@ -62,7 +62,10 @@ struct SettingParameter {
   std::string prompt;
 };
 
-// The fifteen editable settings in the order the editor asks them.
-[[nodiscard]] const std::array<SettingParameter, 15>& settingsParameters();
+// How many settings are editable: the rows of settingsParameters().
+inline constexpr std::size_t kSettingCount = 15;
+
+// The editable settings in the order the editor asks them.
+[[nodiscard]] const std::array<SettingParameter, kSettingCount>& settingsParameters();
 
 }  // namespace duke

@@ -20,6 +20,6 @@ bool StandardOutput::flush() {
 
 bool StandardOutput::isTerminal() { return platform::standardOutputIsTerminal(); }
 
-bool StandardOutput::showsUnicode() { return platform::localeShowsUnicode(); }
+bool StandardOutput::showsUnicode() { return platform::standardOutputShowsUnicode(); }
 
 }  // namespace duke

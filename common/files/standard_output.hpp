@@ -24,8 +24,9 @@ class StandardOutput {
   [[nodiscard]] bool failed() const { return failed_; }
   [[nodiscard]] const std::string& reason() const { return reason_; }
 
-  // Whether standard output is a terminal, and whether the locale shows
-  // code page 437 as Unicode there.
+  // Whether standard output is a terminal (on Windows any console), and
+  // whether it shows code page 437 as Unicode: the locale's answer, and on
+  // Windows also a console, which is written as its characters.
   [[nodiscard]] static bool isTerminal();
   [[nodiscard]] static bool showsUnicode();
 

@@ -40,6 +40,13 @@ std::string helpOptionLines() {
   return lines;
 }
 
+std::string usageErrorText(std::string_view program, std::string_view message) {
+  std::string text(program);
+  text.append(": ").append(message).append("\nTry '").append(program);
+  text.append(" --help' for more information.\n");
+  return text;
+}
+
 std::string usageOf(std::string_view program, std::string_view description) {
   std::string text = "Usage: " + std::string(program) + "\n";
   text += description;

@@ -45,6 +45,11 @@ bool printError(std::string_view text, std::string* reason = nullptr);
 // description (LF lines), the rule for arguments and where the manual is.
 [[nodiscard]] std::string usageOf(std::string_view program, std::string_view description);
 
+// What every program says of wrong usage, on standard error before it exits
+// with 2: "PROGRAM: MESSAGE" and the line that points to --help. The message
+// comes as it is to be shown (its control bytes already escaped).
+[[nodiscard]] std::string usageErrorText(std::string_view program, std::string_view message);
+
 // When argv holds exactly one argument and it is a help switch, prints
 // usageOf(program, description); when it is "-V" or "--version", the
 // version line. Returns the exit status when it answered, before the

@@ -7,12 +7,12 @@
 #
 #   duke_need_build     cmake, make and g++ (the release build)
 #   duke_need_tests     the build, and GoogleTest, pkg-config, libvterm,
-#                       e2fsprogs (chattr) and strace (system-call faults)
-#                       for the tests
+#                       e2fsprogs (chattr), strace (system-call faults) and
+#                       the scripts' linter (shellcheck) for the tests
 #   duke_need_fuzz      the build, and clang with its fuzzer run-time
 #   duke_need_windows   the build, and the MinGW-w64 compiler (posix threads),
-#                       GoogleTest's source, Wine, tmux and python3 for the
-#                       Windows build and its checks
+#                       GoogleTest's source, Wine, tmux, python3 and the
+#                       locales' sources for the Windows build and its checks
 #   duke_need_cross ARCH...  the tests, and for each Debian architecture
 #                       (arm64, armhf, s390x) its cross compiler, qemu-user,
 #                       and its GoogleTest, libvterm and C and C++ run-time
@@ -53,6 +53,7 @@ duke_need_tests() {
   duke_need_command pkg-config pkg-config
   duke_need_command chattr e2fsprogs
   duke_need_command strace strace
+  duke_need_command shellcheck shellcheck
   if [ ! -f /usr/include/gtest/gtest.h ]; then duke_need_package libgtest-dev; fi
   if ! command -v pkg-config >/dev/null 2>&1 || ! pkg-config --exists vterm; then
     duke_need_package libvterm-dev
@@ -77,6 +78,8 @@ duke_need_windows() {
   if [ ! -x /usr/lib/wine/wine64 ]; then duke_need_package wine64; fi
   duke_need_command tmux tmux
   duke_need_command python3 python3
+  # The locales' sources, for localedef (the French and Japanese consoles).
+  if [ ! -f /usr/share/i18n/locales/ja_JP ]; then duke_need_package locales; fi
 }
 
 # The GNU triplet and the qemu-user program of a Debian architecture.

@@ -42,7 +42,9 @@ TEST_P(EditorScriptLineEnd, AnswersFromStandardInputMakeTheSameGameAsTyped) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "");
   // Without a terminal the screen is plain text on standard error.
-  EXPECT_NE(run.err.find(questions()[14].prompt + "1000\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(questions().back().prompt + questions().back().recommended + "\n"),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(lastLine(run.err), kDoneLine);
   const GameBytes edited = readGame(game);
   EXPECT_EQ(edited.at("GLOB.DAT"), recommendedSettingsBytes());
@@ -198,12 +200,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EarlyEnd{"NoInput", "", "maxPlayers", 1},
                       EarlyEnd{"RefusedAnswersThenTheEnd", "30\n1000\nabc\n\n   \n",
                                "brigandsPerManAtArms", 3},
-                      EarlyEnd{"SevenAnswers", firstAnswers(7), "duelsPerDay", 8},
-                      EarlyEnd{"FourteenAnswers", firstAnswers(14), "initialWheat", 15},
+                      EarlyEnd{"SevenAnswers", firstAnswers(7), questions()[7].field, 8},
+                      EarlyEnd{"AllButTheLastAnswer", firstAnswers(questions().size() - 1),
+                               questions().back().field, questions().size()},
                       // A last line without a line end is an answer, and is refused here.
-                      EarlyEnd{"LastLineRefused", firstAnswers(14) + "abc", "initialWheat", 15},
-                      EarlyEnd{"Utf16FourteenAnswers", utf16WithMark(utf16Of(firstAnswers(14))),
-                               "initialWheat", 15}),
+                      EarlyEnd{"LastLineRefused", firstAnswers(questions().size() - 1) + "abc",
+                               questions().back().field, questions().size()},
+                      EarlyEnd{"Utf16AllButTheLastAnswer",
+                               utf16WithMark(utf16Of(firstAnswers(questions().size() - 1))),
+                               questions().back().field, questions().size()}),
     [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 TEST(EditorScript, MegabytesOfRejectedAnswersTakeLinearTime) {

@@ -46,7 +46,7 @@ class EditorOnTerminal : public ::testing::Test {
 TEST_F(EditorOnTerminal, ARunWithTheRecommendedValuesShowsTheWholeDialogue) {
   const Day day = today();
   spawn();
-  for (std::size_t asked = 1; asked <= 15; ++asked) {
+  for (std::size_t asked = 1; asked <= questions().size(); ++asked) {
     SCOPED_TRACE(prompt(asked));
     ASSERT_TRUE(pty.waitForKeyWait());
     // Each prompt stands on its row before a key is read; GLOB.DAT stays
@@ -127,7 +127,7 @@ TEST_F(EditorOnTerminal, OnTheBottomRowARejectedAnswerScrollsAndCtrlFRepeatsAnAn
   EXPECT_EQ(row(25), trimmed(prompt(5)));
 
   std::string rest;
-  for (std::size_t asked = 5; asked <= 15; ++asked)
+  for (std::size_t asked = 5; asked <= questions().size(); ++asked)
     rest += questions()[asked - 1].recommended + "\r";
   pty.send(rest);
   ASSERT_EQ(pty.waitForExit(), 0);
@@ -274,7 +274,7 @@ TEST_F(EditorOnTerminal, AScriptPipedInShowsTheSameScreenAndWritesTheSameGame) {
   ASSERT_GE(keys, 0);
   // A rejected answer, a Backspace, and the three kinds of line end.
   std::string script = "abc 50\n31\b0\r\n";
-  for (std::size_t asked = 2; asked <= 15; ++asked) {
+  for (std::size_t asked = 2; asked <= questions().size(); ++asked) {
     script += questions()[asked - 1].recommended + (asked % 2 == 0 ? "\r" : "\n");
   }
   ASSERT_EQ(write(keys, script.data(), script.size()), static_cast<ssize_t>(script.size()));

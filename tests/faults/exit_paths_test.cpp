@@ -64,6 +64,12 @@ auto signal(int number) {
   return [number](PtyScreen& terminal) { terminal.sendSignal(number); };
 }
 
+const std::string kFiveAnswers = [] {
+  std::string answers;
+  for (std::size_t i = 0; i < 5; ++i) answers += questions()[i].recommended + "\n";
+  return answers;
+}();
+
 // clang-format off
 const ExitRow kRows[] = {
     {"InitNormalEnd",                Program::init, nothing,          Moment::runsToItsEnd,     nullptr,         0,   false, "ccccuccc", kDoneLine},
@@ -87,7 +93,7 @@ const ExitRow kRows[] = {
     {"EditHangUpInTheBuild",         Program::edit, fifoMapSource,    Moment::openingMapSource, signal(SIGHUP),  255, false, "ccccx0uu", kHoldLine},
     // Five answers, then the end of the input: the sixth setting got none,
     // and GLOB.DAT keeps the older game's settings.
-    {"EditScriptedInputEndsKeepsGlobDat", Program::edit, nothing,     Moment::runsToItsEnd,     nullptr,         255, false, "uuuuuuuu", "treacheryPerDay", "30\n1000\n1\n40\n1000\n"},
+    {"EditScriptedInputEndsKeepsGlobDat", Program::edit, nothing,     Moment::runsToItsEnd,     nullptr,         255, false, "uuuuuuuu", questions()[5].field.c_str(), kFiveAnswers.c_str()},
 };
 // clang-format on
 

@@ -161,7 +161,7 @@ constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::p
 // clang-format off
 const FaultRow kRows[] = {
     // GLOB.DAT: dukeinit writes it before anything else; dukedit creates it
-    // after clearing the screen and writes it after the fifteenth answer.
+    // after clearing the screen and writes it after the last answer.
     {"InitGlobIsADirectory",            Program::init, 5,   "xuuuuuuu", 0, 0,  directoryOf("GLOB.DAT")},
     {"EditGlobIsADirectory",            Program::edit, 5,   "xuuuuuuu", 0, -1, directoryOf("GLOB.DAT")},
     {"InitGlobReadOnlyWithoutOverride", Program::init, 5,   "uuuuuuuu", 0, 0,  modeOf("GLOB.DAT", kReadOnly), withoutFileAccessOverrides},

@@ -50,7 +50,7 @@ struct WaitCase {
   Program program;
   const char* file;
   Operation operation;
-  bool answered;               // dukedit: the fifteen answers typed first
+  bool answered;               // dukedit: every answer typed first
   const char* lastRow;         // the lowest row with text, blanks trimmed
   std::pair<int, int> cursor;  // {row, column} where the screen model has it
   int closesBefore = 0;        // closes of the file let through before the one held
@@ -59,8 +59,10 @@ struct WaitCase {
 void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr const char* kOldScreen = "TEXT FROM BEFORE";
-constexpr const char* kLastAnswer =
-    "Starting Amount of Wheat for new players (0-5000) [1000] : 1000";
+// The last question answered, on the row below the banner's seven and the
+// other questions, where the cursor stays until the last file step.
+const std::string kLastAnswer = questions().back().prompt + questions().back().recommended;
+const int kLastAnswerRow = 7 + static_cast<int>(questions().size());
 
 // clang-format off
 const WaitCase kCases[] = {
@@ -78,8 +80,8 @@ const WaitCase kCases[] = {
   // (an open and a close), and writes it after the last Enter.
   {"EditGlobCreate",    Program::edit, "GLOB.DAT",    Operation::create, false, "",         {1, 1}},
   {"EditGlobCheckClose", Program::edit, "GLOB.DAT",   Operation::close,  false, "",         {1, 1}},
-  {"EditGlobWrite",     Program::edit, "GLOB.DAT",    Operation::write,  true,  kLastAnswer, {23, 1}},
-  {"EditGlobClose",     Program::edit, "GLOB.DAT",    Operation::close,  true,  kLastAnswer, {23, 1}, 1},
+  {"EditGlobWrite",     Program::edit, "GLOB.DAT",    Operation::write,  true,  kLastAnswer.c_str(), {kLastAnswerRow + 1, 1}},
+  {"EditGlobClose",     Program::edit, "GLOB.DAT",    Operation::close,  true,  kLastAnswer.c_str(), {kLastAnswerRow + 1, 1}, 1},
   {"EditPlayerCreate",  Program::edit, "PLAYER.DAT",  Operation::create, true,  kHoldLine,  {25, 1}},
   {"EditMapSourceRead", Program::edit, "MAPDATA.DAT", Operation::read,   true,  kHoldLine,  {25, 1}},
   {"EditNewsClose",     Program::edit, "NEWS.DAT",    Operation::close,  true,  kDoneLine,  {25, 1}},

@@ -90,5 +90,31 @@ TEST(MapFigures, ACountryOffTheMapOrWithoutItsCellHasNoDepthOrPath) {
   EXPECT_FALSE(figures.fair());
 }
 
+// The lines dukeview prints under a map take each bound from the table of
+// bounds: another bound is printed as it is, a ratio in the fewest places.
+TEST(MapFigures, TheFairnessLinesPrintTheBoundsTheyAreGiven) {
+  const MapFigures figures = mapFigures(nearestCountryGrid(), makeCountryTable());
+  struct Case {
+    FairnessBounds bounds;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {{},
+       "capital depth 3 (>= 2), neighbours 2 (>= 2), longest path 11 (<= 16)",
+       "perimeters x 1.500 (<= 1.6), mean distances x 1.257 (<= 1.5); 10 thin cells"},
+      {{3, 4, 15, 1250, 2000},
+       "capital depth 3 (>= 3), neighbours 2 (>= 4), longest path 11 (<= 15)",
+       "perimeters x 1.500 (<= 1.25), mean distances x 1.257 (<= 2); 10 thin cells"},
+      {{2, 2, 16, 1601, 1010},
+       "capital depth 3 (>= 2), neighbours 2 (>= 2), longest path 11 (<= 16)",
+       "perimeters x 1.500 (<= 1.601), mean distances x 1.257 (<= 1.01); 10 thin cells"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fairnessLines(figures, c.bounds),
+              std::string("    ") + c.first + "\n    " + c.second + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace duke::testing

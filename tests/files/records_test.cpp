@@ -39,7 +39,7 @@ TEST(SettingsRecord, DefaultsAreTheEightyTwoBytesOfGlobDat) {
 // In asking order, as the editor tests ask them too.
 const std::vector<duke::testing::Question>& kAsked = duke::testing::questions();
 
-TEST(SettingsParameters, AreTheFifteenRowsInAskingOrder) {
+TEST(SettingsParameters, AreTheTestsRowsInAskingOrder) {
   const auto& table = duke::settingsParameters();
   ASSERT_EQ(table.size(), kAsked.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -99,7 +99,7 @@ TEST(SettingsParameters, RecommendedAnswersGiveTheDefaultsButThirtyPlayers) {
 }
 
 // The scripts, the benchmark and the install check read their answers from
-// one file: it must stay the fifteen suggestions in asking order.
+// one file: it must stay the suggestions in asking order.
 TEST(SettingsParameters, TheScriptsAnswersFileHoldsTheSuggestions) {
   const Bytes file = duke::testing::readBytes(ANSWERS_PATH);
   EXPECT_EQ(std::string(file.begin(), file.end()), duke::testing::recommendedAnswers());

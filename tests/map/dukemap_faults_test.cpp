@@ -23,6 +23,7 @@
 #include "support/fault_fixtures.hpp"
 #include "support/game_folder.hpp"
 #include "support/strace.hpp"
+#include "support/write_sweep.hpp"
 
 namespace duke::testing {
 namespace {
@@ -31,106 +32,50 @@ constexpr const char* kFile = "MAPDATA.DAT";
 constexpr const char* kTemporary = ".MAPDATA.DAT.dukemap-0";
 constexpr std::string_view kOld = "a hand-made map\r\n";
 constexpr mode_t kOldMode = 0640;
-// What the sweep's runs log, by name, and their numbers on x86_64.
-constexpr const char* kPathCalls =
-    "openat,newfstatat,fchown,fchmod,write,fsync,close,renameat,renameat2,linkat,unlinkat";
-const std::map<std::string, long> kCallNumbers = {
-    {"write", 1},      {"close", 3},    {"fsync", 74},       {"fchmod", 91},
-    {"fchown", 93},    {"openat", 257}, {"newfstatat", 262}, {"unlinkat", 263},
-    {"renameat", 264}, {"linkat", 265}, {"renameat2", 316},
-};
-
 std::string mapOf(std::uint64_t seed) {
   return mapgen::mapSourceText(mapgen::generateMap(seed).regions);
 }
 
-// What each call on the path does, for what its failure must lead to.
-enum class Role {
-  openFolder,
-  check,   // FILE looked at before anything is written
-  create,  // the temporary file, exclusively
-  keepOwner,
-  keepMode,
-  write,
-  flush,
-  close,
-  move,  // into place: refusing FILE without --force
-  link,  // the fallback that refuses FILE too
-  unlinkTemporary,
-  lateCheck,  // the last resort's look, without hard links
-  flushFolder,
-  closeFolder,
-  closeRefused,  // the folder, closed after FILE was found there
-  message,       // the line on standard error
-};
+using Role = WriteRole;
 
-struct PathCall {
-  const char* name;
-  int nth;  // the nth call of that name on the path
-  Role role;
-};
-
-// The ways through a write, each with the calls on its path in order.
-struct Way {
-  const char* name;
-  bool existing;  // FILE holds kOld (mode kOldMode) before the run
+// The ways through a write: FILE new, replaced with --force, refused
+// without it, and on file systems without RENAME_NOREPLACE or hard links.
+struct Way : WriteWay {
   bool force;
-  std::vector<std::string> base;  // injections that choose the way
-  std::vector<PathCall> path;
 };
 
-const std::vector<PathCall> kStart = {
-    {"openat", 1, Role::openFolder}, {"newfstatat", 1, Role::check}, {"openat", 2, Role::create}};
-const std::vector<PathCall> kData = {
-    {"write", 1, Role::write}, {"fsync", 1, Role::flush}, {"close", 1, Role::close}};
-const std::vector<PathCall> kEnd = {{"fsync", 2, Role::flushFolder},
-                                    {"close", 2, Role::closeFolder}};
-
-std::vector<PathCall> joined(std::initializer_list<std::vector<PathCall>> parts) {
-  std::vector<PathCall> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
+Way way(const char* name, bool existing, bool force, std::vector<std::string> base,
+        std::vector<PathCall> path) {
+  std::vector<std::string> args = {"--seed", "5", "-o", kFile};
+  if (force) args.emplace_back("--force");
+  return {{name, existing, args, std::move(base), std::move(path)}, force};
 }
 
 const std::vector<Way>& ways() {
   static const std::vector<Way> all = {
-      {"New", false, false, {}, joined({kStart, kData, {{"renameat2", 1, Role::move}}, kEnd})},
-      {"Replace",
-       true,
-       true,
-       {},
-       joined({kStart,
-               {{"fchown", 1, Role::keepOwner}, {"fchmod", 1, Role::keepMode}},
-               kData,
-               {{"renameat", 1, Role::move}},
-               kEnd})},
-      {"Refused",
-       true,
-       false,
-       {},
-       {{"openat", 1, Role::openFolder},
-        {"newfstatat", 1, Role::check},
-        {"close", 1, Role::closeRefused},
-        {"write", 1, Role::message}}},
+      way("New", false, false, {},
+          joined({kWriteStart, kWriteData, {{"renameat2", 1, Role::move}}, kWriteEnd})),
+      way("Replace", true, true, {},
+          joined({kWriteStart, kWriteKeep, kWriteData, {{"renameat", 1, Role::move}}, kWriteEnd})),
+      way("Refused", true, false, {},
+          {{"openat", 1, Role::openFolder},
+           {"newfstatat", 1, Role::check},
+           {"close", 1, Role::closeRefused},
+           {"write", 1, Role::message}}),
       // A file system without RENAME_NOREPLACE: a hard link, then the
       // temporary name's removal.
-      {"HardLink",
-       false,
-       false,
-       {"-e", "inject=renameat2:error=EINVAL"},
-       joined({kStart,
-               kData,
-               {{"linkat", 1, Role::link}, {"unlinkat", 1, Role::unlinkTemporary}},
-               kEnd})},
+      way("HardLink", false, false, {"-e", "inject=renameat2:error=EINVAL"},
+          joined({kWriteStart,
+                  kWriteData,
+                  {{"linkat", 1, Role::link}, {"unlinkat", 1, Role::unlinkTemporary}},
+                  kWriteEnd})),
       // Nor hard links: a look, then a plain move.
-      {"NoLinks",
-       false,
-       false,
-       {"-e", "inject=renameat2:error=EINVAL", "-e", "inject=linkat:error=EPERM"},
-       joined({kStart,
-               kData,
-               {{"newfstatat", 2, Role::lateCheck}, {"renameat", 1, Role::move}},
-               kEnd})},
+      way("NoLinks", false, false,
+          {"-e", "inject=renameat2:error=EINVAL", "-e", "inject=linkat:error=EPERM"},
+          joined({kWriteStart,
+                  kWriteData,
+                  {{"newfstatat", 2, Role::lateCheck}, {"renameat", 1, Role::move}},
+                  kWriteEnd})),
   };
   return all;
 }
@@ -142,8 +87,8 @@ const Way& wayNamed(const std::string& name) {
 }
 
 std::vector<std::string> argsOf(const Way& way, const char* seed = "5") {
-  std::vector<std::string> args = {"--seed", seed, "-o", kFile};
-  if (way.force) args.emplace_back("--force");
+  std::vector<std::string> args = way.args;
+  args[1] = seed;
   return args;
 }
 
@@ -155,23 +100,10 @@ void prepare(const GameFolder& folder, const Way& way) {
     throw std::runtime_error("chown");
 }
 
-// The path's calls as this build makes them, with strace's count of each
-// from the start of the program: the way's path starts at the folder's open.
 std::vector<LoggedCall> loggedPath(const Way& way) {
   GameFolder folder;
   prepare(folder, way);
-  return callsFrom(traceCalls(DUKEMAP_PATH, folder.path(), kPathCalls, way.base, argsOf(way)),
-                   "openat(AT_FDCWD, \".\", ");
-}
-
-// A pointer into logged, which must outlive it.
-const LoggedCall* findOnPath(std::vector<LoggedCall>&&, const PathCall&) = delete;
-const LoggedCall* findOnPath(const std::vector<LoggedCall>& logged, const PathCall& call) {
-  int seen = 0;
-  for (const LoggedCall& c : logged) {
-    if (c.name == call.name && ++seen == call.nth) return &c;
-  }
-  return nullptr;
+  return loggedWritePath(DUKEMAP_PATH, folder.path(), way);
 }
 
 // What a run leaves, and what it says.
@@ -271,14 +203,11 @@ struct SweepCase {
   int error;
 };
 
-const std::vector<int> kErrors = {ENOSPC, EIO,    EACCES, EROFS,  EDQUOT, EINTR,
-                                  ENOENT, EEXIST, EXDEV,  EMFILE, EFBIG};
-
 std::vector<SweepCase> sweepCases() {
   std::vector<SweepCase> cases;
   for (const Way& way : ways())
     for (const PathCall& call : way.path)
-      for (const int error : kErrors) cases.push_back({way.name, call, error});
+      for (const int error : kWriteErrors) cases.push_back({way.name, call, error});
   return cases;
 }
 
@@ -302,11 +231,8 @@ TEST_P(DukemapSweep, EachFailedCallEndsRightAndLeavesFileWholeOrAsItWas) {
   ASSERT_NE(target, nullptr) << "no call " << c.call.name << " #" << c.call.nth << " on the path";
   GameFolder folder;
   prepare(folder, way);
-  std::vector<std::string> options = way.base;
-  options.insert(options.end(), {"-e", std::string("inject=") + c.call.name +
-                                           ":error=" + strerrorname_np(c.error) +
-                                           ":when=" + std::to_string(target->when)});
-  const RunResult run = runTraced(DUKEMAP_PATH, folder.path(), options, argsOf(way));
+  const RunResult run =
+      runTraced(DUKEMAP_PATH, folder.path(), failing(way, *target, c.error), argsOf(way));
   const Outcome want = expected(way, c.call.role, c.error);
   EXPECT_EQ(run.exitCode, want.exitCode) << target->text << "\n" << run.err;
   EXPECT_EQ(run.err, want.err) << target->text;
@@ -322,19 +248,8 @@ INSTANTIATE_TEST_SUITE_P(EveryCallEveryError, DukemapSweep, ::testing::ValuesIn(
 // one this build takes, no call more or less.
 TEST(DukemapPath, TheSweepNamesEveryFileCallOnEachWay) {
   REQUIRE_STRACE();
-  for (const Way& way : ways()) {
-    std::vector<std::string> got;
-    for (const LoggedCall& call : loggedPath(way)) {
-      // The injections that choose the way are not the path's own.
-      if ((call.name == "renameat2" && !way.base.empty()) ||
-          (call.name == "linkat" && way.base.size() > 2))
-        continue;
-      got.push_back(call.name);
-    }
-    std::vector<std::string> want;
-    for (const PathCall& call : way.path) want.emplace_back(call.name);
-    EXPECT_EQ(got, want) << way.name;
-  }
+  for (const Way& way : ways())
+    EXPECT_EQ(pathNames(loggedPath(way), way), wayNames(way)) << way.name;
 }
 
 // Two faults in one run: the map cannot be written, nor its temporary file
@@ -413,13 +328,6 @@ std::string signalName(const ::testing::TestParamInfo<SignalCase>& info) {
          (c.ignored ? "_Ignored" : "");
 }
 
-// The first argument of a logged call, as /proc shows it.
-unsigned long long firstArgument(const LoggedCall& call) {
-  const std::string args = call.text.substr(call.text.find('(') + 1);
-  if (args.rfind("AT_FDCWD", 0) == 0) return 0xffffff9cULL;  // -100 as a 32-bit int
-  return std::stoull(args);
-}
-
 class DukemapSignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(DukemapSignal, EndsWith255AndNoTemporaryFileOrFinishesOnceMoved) {
@@ -438,7 +346,7 @@ TEST_P(DukemapSignal, EndsWith255AndNoTemporaryFileOrFinishesOnceMoved) {
                 argsOf(way), [&c] {
                   if (c.ignored) (void)std::signal(c.signal, SIG_IGN);
                 });
-  ASSERT_TRUE(run.waitInCall(kCallNumbers.at(call.name), firstArgument(*target))) << target->text;
+  ASSERT_TRUE(heldIn(run, *target)) << target->text;
   ASSERT_EQ(kill(run.tracee(), c.signal), 0);
   const RunResult result = run.finish();
   bool moved = false;
@@ -468,7 +376,7 @@ TEST(DukemapStop, AFailedRemovalIsOneLineWithTheNameShown) {
                      ":delay_enter=500000:when=" + std::to_string(target->when),
                  "-e", "inject=unlinkat:error=EIO"},
                 {"--seed", "5", "-o", name});
-  ASSERT_TRUE(run.waitInCall(kCallNumbers.at(call.name), firstArgument(*target))) << target->text;
+  ASSERT_TRUE(heldIn(run, *target)) << target->text;
   ASSERT_EQ(kill(run.tracee(), SIGTERM), 0);
   const RunResult result = run.finish();
   EXPECT_EQ(result.exitCode, 255);
@@ -497,7 +405,7 @@ TEST_P(DukemapRace, ARunHeldInsideItsWindowLosesToTheOneThatWroteFirst) {
                  {"-e", std::string("inject=") + call.name +
                             ":delay_enter=300000:when=" + std::to_string(target->when)},
                  argsOf(way, "5"));
-  ASSERT_TRUE(held.waitInCall(kCallNumbers.at(call.name), firstArgument(*target)));
+  ASSERT_TRUE(heldIn(held, *target));
   RunOptions other;
   other.args = argsOf(way, "6");
   const RunResult second = runHeadless(DUKEMAP_PATH, folder.path(), other);
@@ -595,7 +503,7 @@ TEST_P(DukemapPlantedLink, IsNeverFollowed) {
                   {"-e", std::string("inject=") + call.name +
                              ":delay_enter=300000:when=" + std::to_string(target->when)},
                   args);
-    ASSERT_TRUE(run.waitInCall(kCallNumbers.at(call.name), firstArgument(*target)));
+    ASSERT_TRUE(heldIn(run, *target));
     plant();
     result = run.finish();
   } else {

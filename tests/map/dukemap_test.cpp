@@ -99,7 +99,7 @@ void PrintTo(const WrongUsage& row, std::ostream* os) { *os << row.name; }
 
 class DukemapWrongUsage : public ::testing::TestWithParam<WrongUsage> {};
 
-TEST_P(DukemapWrongUsage, IsOneLineAndExitCodeTwo) {
+TEST_P(DukemapWrongUsage, IsOneLineAndTheHelpHintAndExitCodeTwo) {
   const WrongUsage& c = GetParam();
   GameFolder folder;
   const RunResult run = runMap(folder.path(), c.args);
@@ -107,7 +107,8 @@ TEST_P(DukemapWrongUsage, IsOneLineAndExitCodeTwo) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.rfind("dukemap: ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  EXPECT_TRUE(run.err.ends_with("\nTry 'dukemap --help' for more information.\n")) << run.err;
   EXPECT_TRUE(folder.names().empty());
 }
 
@@ -409,7 +410,9 @@ TEST_P(DukemapSeed, ItsMapPassesDukeviewCheckAndBuildsAGame) {
   EXPECT_EQ(folder.get("MAP.DAT"), expected::mapFile(source)) << seed;
   const RunResult check = runView(folder.path(), {"check"});
   EXPECT_EQ(check.exitCode, 0) << seed << "\n" << check.out;
-  EXPECT_EQ(check.out, ".: no problems found (8 files checked)\n") << seed;
+  EXPECT_EQ(check.out,
+            ".: no problems found (" + std::to_string(kGameFiles.size()) + " files checked)\n")
+      << seed;
   // The drawing ends with each country's cells and the fairness.
   std::string cells = "    cells:";
   for (int n = 1; n <= 10; ++n) {

@@ -133,10 +133,8 @@ TEST_P(MapSeeds, EveryMapKeepsEveryPromise) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, MapSeeds, ::testing::Range(0, kBlocks));
 
-// Still a new map each game: over seeds 0 to 9,999, a seed's map and that of
-// a seed far from it differ in a median of 80 cells or more, and at most 100
-// cells (the country cells and the four beside each are 50 of them) have
-// one owner in every map.
+// Still a new map each game (kLeastDifferingCells, kMostFixedCells), over
+// seeds 0 to 9,999.
 TEST(MapVariety, MapsOfDifferentSeedsDiffer) {
   constexpr std::size_t kSeeds = kBlocks * kSeedsPerBlock;
   std::vector<Owners> maps;
@@ -156,14 +154,14 @@ TEST(MapVariety, MapsOfDifferentSeedsDiffer) {
     differing.push_back(count);
   }
   std::nth_element(differing.begin(), differing.begin() + kSeeds / 2, differing.end());
-  EXPECT_GE(differing[kSeeds / 2], 80);
+  EXPECT_GE(differing[kSeeds / 2], mapgen::kLeastDifferingCells);
   int sameInAll = 0;
   for (std::size_t cell = 0; cell < maps[0].size(); ++cell) {
     bool same = true;
     for (const Owners& m : maps) same = same && m[cell] == maps[0][cell];
     sameInAll += same ? 1 : 0;
   }
-  EXPECT_LE(sameInAll, 100);
+  EXPECT_LE(sameInAll, mapgen::kMostFixedCells);
 }
 
 }  // namespace

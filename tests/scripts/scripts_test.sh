@@ -9,7 +9,7 @@
 # scripts/new-game expects them and a cmake that only notes it was called
 # (the build itself is not what is tested). From the environment:
 # KIT_SOURCE (the kit's source folder), BUILD_DIR (this build), DUKEINIT,
-# DUKEDIT, DUKEVIEW, DUKEMAP (its programs). Exit 0 passed, 1 failed,
+# DUKEDIT, DUKEVIEW, DUKEMAP, DUKESET (its programs). Exit 0 passed, 1 failed,
 # 77 skipped (a fixture the machine cannot make).
 set -euo pipefail
 exec </dev/null
@@ -56,7 +56,7 @@ make_kit() {
     "$kit/common/CMakeLists.txt" "$kit/common/world.cpp"
   find "$kit" -type f -exec touch -d '1 hour ago' {} +
   local program
-  for program in "$DUKEINIT:init" "$DUKEDIT:edit" "$DUKEVIEW:view" "$DUKEMAP:map"; do
+  for program in "$DUKEINIT:init" "$DUKEDIT:edit" "$DUKEVIEW:view" "$DUKEMAP:map" "$DUKESET:set"; do
     mkdir -p "$kit/build/release/${program##*:}"
     cp "${program%:*}" "$kit/build/release/${program##*:}/"
   done
@@ -413,16 +413,47 @@ EOF
     cd "$scratch/game"
     cp "$KIT_SOURCE/data/MAPDATA.DAT" .
     "$DUKEINIT" 2>/dev/null
-    # The record's fields, less the three that are never asked for.
+    # The fields dukedit asks for, each named when the input ends before it.
+    answers=$KIT_SOURCE/scripts/lib/answers.txt
+    mkdir "$scratch/asked"
+    asked=
+    for ((given = 0; given < $(wc -l <"$answers"); given++)); do
+      asked+=$(head -n "$given" "$answers" | (cd "$scratch/asked" && "$DUKEDIT" 2>&1 >/dev/null || true) |
+        sed -n 's/.* an answer for \([A-Za-z]*\) (.*/\1/p')$'\n'
+    done
+    # Of the record's fields, those asked for.
     written=$("$DUKEVIEW" show --json GLOB.DAT | sed -n '/"records"/,/]/p' |
-      grep -o '"[A-Za-z]*": [0-9][0-9]*' | tr -d '":' | grep -v '^extra' | sort)
-    expect_eq "the settings dukeinit writes" 15 "$(wc -l <<<"$written")"
+      grep -o '"[A-Za-z]*": [0-9][0-9]*' | tr -d '":' | grep -wFf <(printf %s "$asked") | sort)
+    expect_eq "the settings dukeinit writes" "$(wc -l <"$answers")" "$(wc -l <<<"$written")"
     readme=$(awk '/^### dukeinit.s settings/ { found = 1; next } found && /^#/ { exit } found' \
       "$KIT_SOURCE/README.md" | sed -n 's/^| `\([A-Za-z]*\)` | \([0-9]*\) |.*/\1 \2/p' | sort)
     expect_eq "the README's table of dukeinit's settings" "$written" "$readme"
     man=$(awk '/^\.SS Settings/ { found = 1; next } found && /^\.(SH|SS)/ { exit } found' \
       "$KIT_SOURCE/man/dukeinit.6" | sed -n "s/^\([A-Za-z]*\)[[:blank:]]\{1,\}\([0-9]*\)$/\1 \2/p" | sort)
     expect_eq "dukeinit(6)'s list of its settings" "$written" "$man"
+    # The README's answers file and asking order are the kit's.
+    block=$(awk '/^An answers file holds/ { found = 1 } found && /^```/ { if (inside) exit; inside = 1; next }
+                 inside' "$KIT_SOURCE/README.md")
+    expect_eq "the README's answers file" "$(cat "$answers")" "$block"
+    order=$(awk '/^The asking order:/ { found = 1 } found { print } found && /\.$/ { exit }' \
+      "$KIT_SOURCE/README.md" | grep -o '`[A-Za-z]*`' | tr -d '`')
+    expect_eq "the README's asking order" "$(printf %s "$asked")" "$order"
+    ;;
+
+  ShellcheckFindsNoWarning)
+    # Every shell script of the kit, with shellcheck's warnings as errors; a
+    # false one is silenced where it stands, with the reason.
+    command -v shellcheck >/dev/null || skip "shellcheck is not installed (scripts/test installs it)"
+    cd "$KIT_SOURCE"
+    scripts=(.ci/run cmake/wine-run tests/scripts/scripts_test.sh)
+    for file in scripts/* scripts/lib/*; do
+      if [ -f "$file" ] && { head -n 1 "$file" | grep -q '^#!.*sh$' ||
+        grep -q '^# shellcheck shell=' "$file"; }; then
+        scripts+=("$file")
+      fi
+    done
+    run shellcheck --severity=warning --external-sources "${scripts[@]}"
+    expect_eq "shellcheck of ${scripts[*]}: exit code ($out)" 0 "$code"
     ;;
 
   ReadmeUninstallLeavesThePrefixAsFound)
@@ -464,6 +495,64 @@ EOF
       expect_eq "a name in the documents" "$version" "${named#dukedomstrife?}"
     done < <(cd "$KIT_SOURCE" && grep -rhoE 'dukedomstrife[-_][0-9]+\.[0-9]+\.[0-9]+' \
       README.md WINDOWS.txt DEVELOPING.md man scripts)
+    ;;
+
+  NextSeasonCarriesSettingsAndMap)
+    # --from OLD: a new game with OLD's settings and map (or the map asked
+    # for), OLD the same byte for byte; an OLD without settings to carry is
+    # refused before anything is built or made.
+    make_kit
+    mkdir "$scratch/here"
+    cd "$scratch/here"
+    run "$kit/scripts/new-game" --seed 7 old
+    expect_eq "the old game: exit code ($err)" 0 "$code"
+    (cd old && "$DUKESET" maxPlayers=40 duelsPerDay=5 initialWheat=4321 >/dev/null) ||
+      fail "dukeset in the old game"
+    # The game's own fields, which a new season starts afresh.
+    printf '\x07' | dd of=old/GLOB.DAT bs=1 seek=81 conv=notrunc status=none
+    before=$(cd old && sha256sum -- *)
+    run "$kit/scripts/new-game" --from old next
+    expect_eq "--from old: exit code ($err)" 0 "$code"
+    expect_game next
+    expect_eq "the settings carried" "$("$DUKEVIEW" answers old)" "$("$DUKEVIEW" answers next)"
+    cmp -s old/MAPDATA.DAT next/MAPDATA.DAT || fail "--from old did not carry the map"
+    expect_has "--from old: what it carried" "Map:            carried from $scratch/here/old/MAPDATA.DAT" "$out"
+    expect_has "--from old: what it carried" "  40  maxPlayers (10-100)" "$out"
+    expect_eq "--from old: the new game's extraFlag" "01" "$(od -An -tx1 -j81 -N1 next/GLOB.DAT | tr -d ' ')"
+    # A map option makes a new map; the settings are still carried.
+    run "$kit/scripts/new-game" --from=old --seed 9 next9
+    expect_eq "--from old --seed 9: exit code ($err)" 0 "$code"
+    expect_has "--from old --seed 9" "Map:            dukemap seed 9" "$out"
+    cmp -s next9/MAPDATA.DAT <("$DUKEMAP" --seed 9) || fail "--seed 9 did not make seed 9's map"
+    expect_eq "the settings carried with --seed" "$("$DUKEVIEW" answers old)" "$("$DUKEVIEW" answers next9)"
+    expect_eq "the old game afterwards" "$before" "$(cd old && sha256sum -- *)"
+
+    rm -f "$scratch/cmake.log"
+    mkdir empty short wide nomap
+    head -c 81 old/GLOB.DAT >short/GLOB.DAT
+    cp old/GLOB.DAT old/MAPDATA.DAT wide/
+    printf '\x05\x00' | dd of=wide/GLOB.DAT bs=1 conv=notrunc status=none  # maxPlayers 5
+    cp old/GLOB.DAT nomap/
+    for bad in missing empty short nomap; do
+      run "$kit/scripts/new-game" --from "$bad" made
+      expect_eq "--from $bad: exit code" 1 "$code"
+      expect_has "--from $bad: the message" "new-game: --from $bad: " "$err"
+      [ ! -e made ] || fail "--from $bad made a folder"
+    done
+    [ ! -e "$scratch/cmake.log" ] || fail "a refused --from ran cmake"
+    run "$kit/scripts/new-game" --from wide made
+    expect_eq "--from wide: exit code" 1 "$code"
+    expect_has "--from wide: dukeview's line" "maxPlayers is 5, outside its range 10 to 100" "$err"
+    [ ! -e made ] || fail "--from wide made a folder"
+    # The old map is not needed when a new one is asked for.
+    run "$kit/scripts/new-game" --from nomap --random-map made
+    expect_eq "--from nomap --random-map: exit code ($err)" 0 "$code"
+    expect_game made
+    for call in "--from" "--from=" "--from old --from old"; do
+      read -r -a words <<<"$call"
+      run "$kit/scripts/new-game" "${words[@]}"
+      expect_eq "new-game $call: exit code" 2 "$code"
+    done
     ;;
 
   *)

@@ -36,6 +36,11 @@ constexpr EmulationSkip kEmulationSkips[] = {
     {"DukemapTwoRuns.*", kStraceSeesQemu},
     {"*/DukemapPlantedLink.*", kStraceSeesQemu},
     {"EveryCall/FailedFileCall.*", kStraceSeesQemu},  // dukeview's (view_faults_test)
+    // dukeset's write under strace (dukeset_faults_test), likewise.
+    {"EveryCall/DukesetSweep.*", kStraceSeesQemu},
+    {"DukesetPath.*", kStraceSeesQemu},
+    {"AtEachCall/DukesetSignal.*", kStraceSeesQemu},
+    {"Changes/DukesetBeside.*", kStraceSeesQemu},
 };
 
 // Whether text matches the pattern, '*' matching any run of characters.

@@ -3,6 +3,10 @@
 // the binary something to run.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "support/game_files.hpp"
 
-TEST(SupportHeaders, CompileTogether) { EXPECT_EQ(duke::testing::kGameFiles.size(), 8u); }
+TEST(SupportHeaders, CompileTogether) {
+  EXPECT_EQ(std::string_view(duke::testing::kGameFiles.front().name), "GLOB.DAT");
+}

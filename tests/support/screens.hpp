@@ -1,5 +1,5 @@
 // What the programs show, written out as the operator sees it: the dukeinit
-// screen, and the editor's banner and its fifteen questions.
+// screen, and the editor's banner and its questions.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,8 +60,9 @@ struct Question {
   std::string prompt;
 };
 
-// The fifteen questions in asking order; manAtArmsCost, eighth in the file,
-// is asked fourteenth.
+// The questions in asking order, the tests' own copy of the editor's table
+// (every count, last question and screen row of the tests is taken from
+// it); manAtArmsCost, eighth in the file, is asked fourteenth.
 inline const std::vector<Question>& questions() {
   // clang-format off
   static const std::vector<Question> kQuestions = {
@@ -111,13 +112,13 @@ inline std::vector<std::string> editorBanner() {
 }
 
 // The 25 rows (trailing blanks trimmed) at the end of a run in which every
-// answer was the recommended one: the last line end scrolled the top border
-// away.
+// answer was the recommended one: the last line ends scrolled the top rows
+// away (the top border of the banner, with fifteen questions).
 inline std::vector<std::string> finalScreenOfRecommendedRun() {
   std::vector<std::string> rows = editorBanner();
   for (const Question& q : questions()) rows.push_back(q.prompt + q.recommended);
   for (const char* r : {"", kHoldLine, kDoneLine, ""}) rows.emplace_back(r);
-  rows.erase(rows.begin());
+  rows.erase(rows.begin(), rows.end() - 25);
   return rows;
 }
 

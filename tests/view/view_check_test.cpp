@@ -99,7 +99,49 @@ std::vector<SourceCase> sourceCases() {
   // Brunswick's region in a strip along line 7, between Westphalia and Hesse.
   std::string strip = sound[6];
   strip.replace(0, 11, "11111111111");
+  // The sound map saved as UTF-16 (each character below 0x80 one unit).
+  const auto utf16 = [](const std::string& text, bool little) {
+    std::string out;
+    for (const char c : text) out += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+  };
+  const std::string crlf = joinLines(sound, "\r\n");
+  std::string nuls = sound[4];
+  nuls[2] = '\0';
+  nuls[9] = '\0';
   return {
+      // A file that is not plain text is one finding, which names its form
+      // and how to save it, instead of what the form does line by line;
+      // NUL bytes in plain text come first, then the lines they are in.
+      {"Utf16LittleEndianWithItsMark",
+       "\xff\xfe" + utf16(crlf, true),
+       {{"MAPDATA.DAT: ",
+         "the map source is UTF-16 text (little-endian, with its byte-order mark FF FE), not "
+         "plain text"},
+        {"MAPDATA.DAT: ", "save it as plain text"}},
+       1},
+      {"Utf16BigEndianWithoutAMark",
+       utf16(crlf, false),
+       {{"MAPDATA.DAT: ", "UTF-16 text (big-endian, without a byte-order mark)"}},
+       1},
+      {"Utf16LittleEndianWithoutAMark",
+       utf16(crlf, true),
+       {{"MAPDATA.DAT: ", "UTF-16 text (little-endian, without a byte-order mark)"}},
+       1},
+      {"Utf8ByteOrderMark",
+       "\xef\xbb\xbf" + crlf,
+       {{"MAPDATA.DAT: ",
+         "UTF-8 text with a byte-order mark (EF BB BF) at its start, not plain text: the "
+         "programs read its bytes as they stand, so row 1 starts with the mark's three bytes"}},
+       1},
+      {"NulBytes",
+       withLine(5, nuls),
+       {{"MAPDATA.DAT: ", "text with 2 NUL bytes (0x00), the first at byte " +
+                              std::to_string(4 * 46 + 3) + ", not plain text"},
+        // Then where they are, as the digits they are not.
+        {"MAPDATA.DAT:5:3: ", "byte 0x00 is not a digit (nor is 1 more character"},
+        {"MAPDATA.DAT:5:3: ", "Saxony (country 10)'s region is in 3 pieces"}},
+       3},
       {"UnixLineEnds",
        joinLines(sound, "\n"),
        {{"MAPDATA.DAT:1:45: ", "14 lines end with a line feed alone"},
@@ -230,7 +272,8 @@ TEST(ViewCheck, NewGameIsSilentAndNothingIsChanged) {
   const auto before = snapshot(folder);
   const RunResult run = runView(folder.path(), {"check"});
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(run.out, ".: no problems found (8 files checked)\n");
+  EXPECT_EQ(run.out,
+            ".: no problems found (" + std::to_string(kGameFiles.size()) + " files checked)\n");
   EXPECT_EQ(run.err, "");
   // The folder named from outside gives the same verdict.
   const RunResult named = runView("/", {"check", folder.path().string()});

@@ -312,7 +312,7 @@ TEST_P(BadUsage, ExitsWithTwoAndSaysWhyOnStandardError) {
 INSTANTIATE_TEST_SUITE_P(
     Each, BadUsage,
     ::testing::Values(
-        UsageCase{"NoCommand", {}, "dukeview: no command given: map, check or show\n"},
+        UsageCase{"NoCommand", {}, "dukeview: no command given: map, check, show or answers\n"},
         UsageCase{"UnknownCommand", {"draw"}, "dukeview: unknown command 'draw'\n"},
         UsageCase{"UnknownOption", {"map", "--bold"}, "dukeview: unknown option '--bold'\n"},
         UsageCase{"BadColour",

@@ -1,4 +1,5 @@
-// The console sink on a real console: each case drives the Screen model
+// The console sink, and the colours of text for a person, on a real
+// console. The sink: each case drives the Screen model
 // once onto the grid display (which does exactly what the model asks) and
 // once onto a console screen buffer through the classic API, and the
 // buffer's cells, colours and cursor must be the grid's. Needs a console:
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "files/platform/console.hpp"
 #include "files/platform/windows/console_sink.hpp"
+#include "files/platform/windows/console_text.hpp"
 #include "files/screen/cp437.hpp"
 #include "files/screen/screen.hpp"
 #include "support/grid_sink.hpp"
@@ -136,6 +139,51 @@ TEST(ConsoleSinkCursor, IsSetOnlyAfterTheModelMovedIt) {
   console.write("x");
   console.flush();
   EXPECT_EQ(buffer.cursor().Y, 1) << "a move after the report is the model's again";
+}
+
+// A console without VT processing is given the colour sequences of
+// dukeview's map as its own colour attributes: the foreground changes, the
+// background stays, no character of any sequence is shown, and the colours
+// found are the console's again at the end, whatever the text left open.
+TEST(ConsoleText, ColourSequencesBecomeTheConsolesAttributes) {
+  ConsoleBuffer buffer;
+  if (!buffer.usable())
+    GTEST_SKIP() << "no console (CreateConsoleScreenBuffer: " << GetLastError() << ")";
+  SetConsoleTextAttribute(buffer.handle(), kFound);
+  unsigned long error = 0;
+  ASSERT_TRUE(platform::win32::writeWithAttributes(
+      buffer.handle(), L"a\x1b[34mb\x1b[94mc\x1b[39md\x1b[96m\x1b[0me\x1b[2Jf\x1b[31;32mg\x1b[31m",
+      error))
+      << error;
+  EXPECT_EQ(buffer.row(1).substr(0, 8), L"abcdefg ");
+  const std::vector<WORD> colours = buffer.colours(1);
+  // White on red found; blue, light blue, back, back, back, green.
+  const std::vector<WORD> expected = {0x4F, 0x41, 0x49, 0x4F, 0x4F, 0x4F, 0x42};
+  EXPECT_EQ(std::vector<WORD>(colours.begin(), colours.begin() + 7), expected);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_NE(GetConsoleScreenBufferInfo(buffer.handle(), &info), 0);
+  EXPECT_EQ(info.wAttributes, kFound);
+}
+
+// VT processing switched on for colour is put back by the restore every way
+// out takes; a console that only seems to take it (Wine's shows the
+// sequences as characters) is given attributes, its mode and cells as found.
+TEST(ConsoleText, VirtualTerminalModeIsPutBackAsFound) {
+  ConsoleBuffer buffer;
+  if (!buffer.usable())
+    GTEST_SKIP() << "no console (CreateConsoleScreenBuffer: " << GetLastError() << ")";
+  DWORD found = 0;
+  ASSERT_NE(GetConsoleMode(buffer.handle(), &found), 0);
+  ASSERT_EQ(found & ENABLE_VIRTUAL_TERMINAL_PROCESSING, 0U);
+  const bool taken = platform::win32::takesVirtualTerminal(buffer.handle());
+  EXPECT_EQ(buffer.row(1), std::wstring(kColumns, L' '));
+  EXPECT_EQ(buffer.cursor().X, 0);
+  DWORD now = 0;
+  GetConsoleMode(buffer.handle(), &now);
+  EXPECT_EQ(now, taken ? found | ENABLE_VIRTUAL_TERMINAL_PROCESSING : found);
+  platform::restoreConsole();
+  GetConsoleMode(buffer.handle(), &now);
+  EXPECT_EQ(now, found);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -42,8 +42,15 @@ void armCrashRestore();
 // Today in the system's local calendar.
 [[nodiscard]] CalendarDate localDate();
 
-// True when standard output is a terminal (dukeview's colour decision).
+// True when standard output is a terminal (dukeview's colour decision): on
+// Windows any console, which is given the colours as VT sequences or as its
+// own colour attributes.
 [[nodiscard]] bool standardOutputIsTerminal();
+
+// True when standard output shows code page 437 as Unicode: the locale's
+// answer (localeShowsUnicode), and on Windows also a console, which is
+// written as its characters.
+[[nodiscard]] bool standardOutputShowsUnicode();
 
 // The program's arguments (argv[0] first) in UTF-8, as they were typed: on
 // POSIX argv as it stands; on Windows the wide command line, split as the C

@@ -17,8 +17,8 @@ void PlainSink::glyph(std::uint8_t code) {
 
 void PlainSink::flush() {
   if (pending_.empty()) return;
-  platform::writeStream(platform::Stream::error,
-                        std::string_view(pending_.data(), pending_.size()));
+  // Text lines, as the system ends them: CR LF on Windows.
+  platform::writeText(platform::Stream::error, std::string_view(pending_.data(), pending_.size()));
   pending_.clear();
 }
 

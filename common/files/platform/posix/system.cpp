@@ -107,6 +107,8 @@ CalendarDate localDate() {
 
 bool standardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
+bool standardOutputShowsUnicode() { return localeShowsUnicode(); }
+
 std::vector<std::string> programArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/platform/path_parts.hpp"
 #include "files/platform/posix/wait.hpp"
-#include "files/shown_name.hpp"
 
 namespace duke::platform {
 
@@ -25,7 +25,9 @@ int temporaryFolder = AT_FDCWD;
 char temporaryName[NAME_MAX + 1];
 // As the user gave the folder, for the message (control bytes escaped).
 char temporaryShown[PATH_MAX + NAME_MAX + 2];
-char programName[32] = "dukemap";
+// The writer armWholeFileStops named; its program for the stops' line.
+WholeFileWriter writer{};
+char programName[32];
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -120,10 +122,11 @@ int openFolder(const std::string& folder, bool& flushable) {
   return again([&] { return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
 }
 
-// The temporary names' stem: "-N" follows. A name too long to take the
-// prefix and suffix falls back to a short one.
+// The temporary names' stem: "-N" follows.
 std::string temporaryStem(const std::string& base) {
-  return base.size() + 16 > NAME_MAX ? std::string(".dukemap") : "." + base + ".dukemap";
+  const std::string stem = "." + std::string(writer.stem);
+  return base.size() + writer.stem.size() + kTemporaryNameAdded > NAME_MAX ? stem
+                                                                           : "." + base + stem;
 }
 
 // Creates the temporary file exclusively under the next free name and arms
@@ -142,7 +145,7 @@ int createTemporary(int folder, const std::string& shownFolder, const std::strin
     });
     if (fd >= 0) {
       // Its control bytes shown, not sent, on the line a stop may write.
-      const std::string shown = duke::shownName(shownFolder + name);
+      const std::string shown = writer.shown(shownFolder + name);
       // The name fits (the stem leaves room for "-999"); a folder longer
       // than a path can be would only shorten the message.
       (void)std::snprintf(temporaryName, sizeof temporaryName, "%s", name.c_str());
@@ -157,6 +160,11 @@ int createTemporary(int folder, const std::string& shownFolder, const std::strin
   releaseStops(previous);
   errno = error;
   return fd;
+}
+
+// Moves the temporary file to base, replacing what is there; -1 with errno.
+int moveIntoPlace(int folder, const std::string& base) {
+  return again([&] { return ::renameat(folder, temporaryName, folder, base.c_str()); });
 }
 
 // Moves the temporary file to base unless something is there: in one step
@@ -185,9 +193,151 @@ int moveIntoPlaceAlone(int folder, const std::string& base, WholeFileResult& res
   return again([&] { return ::renameat(folder, temporaryName, folder, base.c_str()); });
 }
 
+// Where the file goes: the folder open, the name in it, the folder as the
+// user gave it (for messages).
+struct Target {
+  int folder;
+  std::string base;
+  std::string shownFolder;
+  bool flushable;
+};
+
+// What stands at the name now, the name itself and not where a link leads:
+// 0 and exists, or -1 with errno.
+int lookAtOld(const Target& target, struct stat& old, bool& exists) {
+  exists = true;
+  if (again([&] {
+        return ::fstatat(target.folder, target.base.c_str(), &old, AT_SYMLINK_NOFOLLOW);
+      }) == 0)
+    return 0;
+  exists = false;
+  return errno == ENOENT ? 0 : -1;
+}
+
+// The replaced file's owner, group and permissions on the new one,
+// whatever it got (a set-group-ID folder gives its own group): root sets
+// both; a user sets the group, and where the system refuses it (a group
+// the user is not in) keeps the group out instead, so no group gains
+// access that the old file did not give it. Always asked, not looked at
+// first: one call the same on every system.
+bool keepOwnerAndMode(int fd, const struct stat& old) {
+  mode_t mode = old.st_mode & 07777;
+  if (::geteuid() == 0) {
+    if (again([&] { return ::fchown(fd, old.st_uid, old.st_gid); }) != 0) return false;
+  } else if (again([&] { return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid); }) != 0) {
+    if (errno != EPERM) return false;
+    mode &= ~static_cast<mode_t>(070);
+  }
+  return again([&] { return ::fchmod(fd, mode); }) == 0;
+}
+
+// True when the file at the name holds exactly these bytes, read just
+// before the move: not a link, all of it. false with errno 0 when it
+// differs or is gone, else with the reason of the failed call.
+bool stillHolds(const Target& target, std::string_view expected) {
+  const int fd = again([&] {
+    return ::openat(target.folder, target.base.c_str(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  });
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ELOOP) errno = 0;
+    return false;
+  }
+  // One byte more than expected tells a longer file.
+  std::string got(expected.size() + 1, '\0');
+  std::size_t have = 0;
+  bool same = true;
+  while (have < got.size()) {
+    const ssize_t n = again([&] { return ::read(fd, got.data() + have, got.size() - have); });
+    if (n < 0) {
+      same = false;
+      break;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  const int error = same ? 0 : errno;
+  ::close(fd);
+  errno = error;
+  return same && std::string_view(got.data(), have) == expected;
+}
+
+// The temporary file filled: the old file's owner and mode first, when it
+// replaces one, then the bytes, flushed to disk. false with errno.
+bool fillTemporary(int fd, std::string_view bytes, const struct stat* old) {
+  if (old != nullptr && !keepOwnerAndMode(fd, *old)) return false;
+  return posix::writeAll(fd, bytes) && again([&] { return ::fsync(fd); }) == 0;
+}
+
+// The folder's entry on disk too; a file system that cannot flush a
+// folder says EINVAL, and has nothing more to flush.
+void flushFolder(const Target& target, WholeFileResult& result) {
+  if (target.flushable && again([&] { return ::fsync(target.folder); }) != 0 && errno != EINVAL) {
+    result.outcome = WholeFile::unflushed;
+    result.reason = reasonOf(errno);
+  }
+}
+
+// The steps, in the open folder: the look at the old file, the temporary
+// file made and filled, the move into place and the folder's flush.
+WholeFileResult writeInFolder(const Target& target, std::string_view bytes, bool replace,
+                              const std::string_view* unchanged) {
+  struct stat old {};
+  bool exists = false;
+  if (lookAtOld(target, old, exists) != 0) return failedWith(errno);
+  // Something --force would refuse is said to be so with or without it.
+  if (exists && !S_ISREG(old.st_mode)) return {WholeFile::notRegular, {}, {}};
+  if (exists && !replace) return {WholeFile::exists, {}, {}};
+  if (!exists && unchanged != nullptr) return {WholeFile::changed, {}, {}};
+
+  // A replacement is private until it has the old file's permissions.
+  const std::string stem = temporaryStem(target.base);
+  const int fd = createTemporary(target.folder, target.shownFolder, stem, exists ? 0600 : 0666);
+  if (fd < 0 && errno == EEXIST) {
+    return {WholeFile::failed,
+            "no free temporary name (" + stem + "-0 to " + stem + "-999 are taken)",
+            {}};
+  }
+  if (fd < 0) return failedWith(errno);
+  if (!fillTemporary(fd, bytes, exists ? &old : nullptr)) {
+    const int error = errno;
+    ::close(fd);
+    return abandon(failedWith(error));
+  }
+  // Linux releases the descriptor even when close reports EINTR, and the
+  // data is on disk already.
+  if (::close(fd) != 0 && errno != EINTR) return abandon(failedWith(errno));
+
+  // The last look, as close to the move as it can be; what another program
+  // writes between the two is lost to the move.
+  if (unchanged != nullptr && !stillHolds(target, *unchanged)) {
+    const int error = errno;
+    return abandon(error == 0 ? WholeFileResult{WholeFile::changed, {}, {}} : failedWith(error));
+  }
+  // From here to the end the stops wait: the file is either the old one or,
+  // once the move is done, the new one for good.
+  sigset_t previous;
+  if (!holdStops(&previous)) return abandon(failedWith(errno));
+  WholeFileResult result;
+  const int moved = replace ? moveIntoPlace(target.folder, target.base)
+                            : moveIntoPlaceAlone(target.folder, target.base, result);
+  if (moved != 0) {
+    const int error = errno;
+    releaseStops(previous);
+    return abandon(error == EEXIST && !replace ? WholeFileResult{WholeFile::exists, {}, {}}
+                                               : failedWith(error));
+  }
+  temporaryArmed = 0;
+  flushFolder(target, result);
+  return result;
+}
+
 }  // namespace
 
-void armWholeFileStops() {
+void armWholeFileStops(const WholeFileWriter& named) {
+  writer = named;
+  (void)std::snprintf(programName, sizeof programName, "%.*s",
+                      static_cast<int>(named.program.size()), named.program.data());
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   // A file size limit fails the write; a closed standard output is a
@@ -206,96 +356,20 @@ void armWholeFileStops() {
   }
 }
 
-WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, bool replace) {
-  const std::size_t slash = path.rfind('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string shownFolder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  if (base.empty() || base == "." || base == "..") {
+WholeFileResult writeWholeFile(const std::string& path, std::string_view bytes, bool replace,
+                               const std::string_view* unchanged) {
+  const PathParts parts = splitPath(path);
+  if (parts.name.empty() || parts.name == "." || parts.name == "..") {
     // A name that can only be a folder.
     struct stat info {};
     if (again([&] { return ::lstat(path.c_str(), &info); }) != 0) return failedWith(errno);
     return {WholeFile::notRegular, {}, {}};
   }
   bool flushable = true;
-  const int folder = openFolder(shownFolder.empty() ? "." : shownFolder, flushable);
+  const int folder = openFolder(parts.folder.empty() ? "." : parts.folder, flushable);
   if (folder < 0) return failedWith(errno);
-  struct FolderCloser {
-    int fd;
-    ~FolderCloser() {
-      if (fd >= 0) ::close(fd);
-    }
-  } closer{folder};
-
-  struct stat old {};
-  bool exists = true;
-  if (again([&] { return ::fstatat(folder, base.c_str(), &old, AT_SYMLINK_NOFOLLOW); }) != 0) {
-    if (errno != ENOENT) return failedWith(errno);
-    exists = false;
-  }
-  // Something --force would refuse is said to be so with or without it.
-  if (exists && !S_ISREG(old.st_mode)) return {WholeFile::notRegular, {}, {}};
-  if (exists && !replace) return {WholeFile::exists, {}, {}};
-
-  // A replacement is private until it has the old file's permissions.
-  const std::string stem = temporaryStem(base);
-  const int fd = createTemporary(folder, shownFolder, stem, exists ? 0600 : 0666);
-  if (fd < 0 && errno == EEXIST) {
-    return {WholeFile::failed,
-            "no free temporary name (" + stem + "-0 to " + stem + "-999 are taken)",
-            {}};
-  }
-  if (fd < 0) return failedWith(errno);
-  bool done = true;
-  if (exists) {
-    // The old file's owner and group, whatever the new one got (a
-    // set-group-ID folder gives its own group): root sets both; a user sets
-    // the group, and where the system refuses it (a group the user is not
-    // in) keeps the group out instead, so no group gains access that the
-    // old file did not give it. Always asked, not looked at first: one call
-    // the same on every system.
-    mode_t mode = old.st_mode & 07777;
-    if (::geteuid() == 0) {
-      done = again([&] { return ::fchown(fd, old.st_uid, old.st_gid); }) == 0;
-    } else if (again([&] { return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid); }) != 0) {
-      if (errno == EPERM)
-        mode &= ~static_cast<mode_t>(070);
-      else
-        done = false;
-    }
-    done = done && again([&] { return ::fchmod(fd, mode); }) == 0;
-  }
-  done = done && posix::writeAll(fd, bytes) && again([&] { return ::fsync(fd); }) == 0;
-  if (!done) {
-    const int error = errno;
-    ::close(fd);
-    return abandon(failedWith(error));
-  }
-  // Linux releases the descriptor even when close reports EINTR, and the
-  // data is on disk already.
-  if (::close(fd) != 0 && errno != EINTR) return abandon(failedWith(errno));
-
-  // From here to the end the stops wait: the file is either the old one or,
-  // once the move is done, the new one for good.
-  sigset_t previous;
-  if (!holdStops(&previous)) return abandon(failedWith(errno));
-  WholeFileResult result;
-  const int moved =
-      replace ? again([&] { return ::renameat(folder, temporaryName, folder, base.c_str()); })
-              : moveIntoPlaceAlone(folder, base, result);
-  if (moved != 0) {
-    const int error = errno;
-    releaseStops(previous);
-    return abandon(error == EEXIST && !replace ? WholeFileResult{WholeFile::exists, {}, {}}
-                                               : failedWith(error));
-  }
-  temporaryArmed = 0;
-  // The folder's entry on disk too; a file system that cannot flush a
-  // folder says EINVAL, and has nothing more to flush.
-  if (flushable && again([&] { return ::fsync(folder); }) != 0 && errno != EINVAL) {
-    result.outcome = WholeFile::unflushed;
-    result.reason = reasonOf(errno);
-  }
-  closer.fd = -1;
+  Target target{folder, parts.name, parts.folder, flushable};
+  WholeFileResult result = writeInFolder(target, bytes, replace, unchanged);
   if (::close(folder) != 0 && errno != EINTR && result.outcome == WholeFile::written) {
     result.outcome = WholeFile::unflushed;
     result.reason = reasonOf(errno);

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "files/platform/windows/console_sink.hpp"
+#include "files/platform/windows/console_text.hpp"
 #include "files/platform/windows/key_events.hpp"
 #include "files/platform/windows/wait.hpp"
 
@@ -25,6 +28,28 @@ struct Console {
 
 Console console;
 volatile LONG restored = 0;
+
+// A console whose VT processing was switched on for colour (dukeview's
+// map), and its mode as found. Apart from the run's console above: a
+// program that writes coloured text may have opened none.
+HANDLE colourOutput = INVALID_HANDLE_VALUE;
+DWORD colourOutputMode = 0;
+volatile LONG colourRestored = 0;
+
+void restoreColourOutput() noexcept {
+  if (colourOutput == INVALID_HANDLE_VALUE) return;
+  if (InterlockedExchange(&colourRestored, 1) != 0) return;
+  SetConsoleMode(colourOutput, colourOutputMode);
+}
+
+void restoreColourAtExit() { restoreColourOutput(); }
+
+// Any console event (Ctrl-C, the window closed) puts the mode back, then
+// takes its course.
+BOOL WINAPI restoreColourOnEvent(DWORD /*event*/) {
+  restoreColourOutput();
+  return FALSE;
+}
 
 HANDLE openDevice(const wchar_t* name) {
   return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -85,6 +110,7 @@ void enterKeyMode() {
 }
 
 void restoreConsole() noexcept {
+  restoreColourOutput();
   if (console.output == INVALID_HANDLE_VALUE) return;
   if (InterlockedExchange(&restored, 1) != 0) return;
   SetConsoleMode(console.input, console.inputMode);
@@ -145,5 +171,59 @@ InputRead readStandardInput(std::span<std::uint8_t> bytes, std::size_t& got) {
   if (read == win32::WaitingRead::failed || got == 0) return InputRead::ended;
   return InputRead::input;
 }
+
+namespace {
+
+// A console may take the mode and still show a sequence's characters
+// (Wine's does). One sequence that changes nothing (the default
+// foreground, which text starts in) is written where the cursor stands: a
+// cursor it moved tells so, and the cells it wrote are put back.
+bool showsSequencesAsText(HANDLE output) {
+  constexpr wchar_t kProbe[] = L"\x1b[39m";
+  constexpr DWORD kLength = sizeof kProbe / sizeof kProbe[0] - 1;
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  if (GetConsoleScreenBufferInfo(output, &before) == 0) return true;
+  const COORD at = before.dwCursorPosition;
+  wchar_t characters[kLength] = {};
+  WORD attributes[kLength] = {};
+  DWORD kept = 0;
+  DWORD keptAttributes = 0;
+  ReadConsoleOutputCharacterW(output, characters, kLength, at, &kept);
+  ReadConsoleOutputAttribute(output, attributes, kLength, at, &keptAttributes);
+  DWORD done = 0;
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  if (WriteConsoleW(output, kProbe, kLength, &done, nullptr) == 0 ||
+      GetConsoleScreenBufferInfo(output, &after) == 0)
+    return true;
+  if (after.dwCursorPosition.X == at.X && after.dwCursorPosition.Y == at.Y) return false;
+  WriteConsoleOutputCharacterW(output, characters, kept, at, &done);
+  WriteConsoleOutputAttribute(output, attributes, keptAttributes, at, &done);
+  SetConsoleCursorPosition(output, at);
+  return true;
+}
+
+}  // namespace
+
+namespace win32 {
+
+bool takesVirtualTerminal(void* output) {
+  DWORD mode = 0;
+  if (GetConsoleMode(output, &mode) == 0) return false;
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+  if (colourOutput != INVALID_HANDLE_VALUE) return false;  // switched on once, and put back since
+  // A console that has no VT processing refuses the mode.
+  if (SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) return false;
+  colourOutputMode = mode;
+  colourOutput = output;
+  if (showsSequencesAsText(output)) {
+    restoreColourOutput();
+    return false;
+  }
+  (void)std::atexit(restoreColourAtExit);
+  SetConsoleCtrlHandler(restoreColourOnEvent, TRUE);
+  return true;
+}
+
+}  // namespace win32
 
 }  // namespace duke::platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "files/platform/windows/console_text.hpp"
 #include "files/platform/windows/wait.hpp"
 #include "files/platform/windows/windows_error_codes.hpp"
 
@@ -16,18 +17,33 @@ using win32::systemText;
 namespace win32 {
 
 std::string systemText(unsigned long error) {
-  char* text = nullptr;
-  const DWORD size = FormatMessageA(
+  // Taken as wide text, whatever the language of the system's messages,
+  // and given in UTF-8 as every other text of a message is.
+  wchar_t* text = nullptr;
+  const DWORD size = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message =
-      size > 0 && text != nullptr ? std::string(text, size) : "error " + std::to_string(error);
-  if (text != nullptr) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == ' ' || message.back() == '.')) {
-    message.pop_back();
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring_view wide = size > 0 && text != nullptr ? std::wstring_view(text, size) : L"";
+  // The line's end, and the full stop of the sentence: the message goes on.
+  while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' ||
+                           wide.back() == L'.' || wide.back() == L'\x3002')) {
+    wide.remove_suffix(1);
   }
-  return message;
+  std::string message = utf8Of(wide);
+  if (text != nullptr) LocalFree(text);
+  return message.empty() ? "error " + std::to_string(error) : message;
+}
+
+std::string utf8Of(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                        nullptr, nullptr);
+  }
+  return text;
 }
 
 bool wideName(const char* name, std::wstring& wide) {
@@ -267,20 +283,9 @@ bool writeText(Stream stream, std::string_view text, std::string* reason) noexce
           MultiByteToWideChar(CP_UTF8, 0, lines.data(), static_cast<int>(lines.size()), wide.data(),
                               size);
         }
-        std::wstring_view left = wide;
-        error = NO_ERROR;
-        while (!left.empty() && error == NO_ERROR) {
-          DWORD written = 0;
-          const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left.size(), 8192));
-          if (WriteConsoleW(handle, left.data(), chunk, &written, nullptr) == 0) {
-            error = GetLastError();
-          } else if (written == 0) {
-            error = ERROR_WRITE_FAULT;
-          } else {
-            left.remove_prefix(written);
-          }
-        }
-        if (error == NO_ERROR) return true;
+        unsigned long failure = NO_ERROR;
+        if (win32::writeConsoleText(handle, wide, failure)) return true;
+        error = failure;
       }
     }
     if (reason != nullptr) *reason = systemText(error);

@@ -88,25 +88,13 @@ bool localeShowsUnicode() {
 
 namespace {
 
-std::string utf8Of(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) {
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                        nullptr, nullptr);
-  }
-  return text;
-}
-
 std::string utf8OfAnsi(const char* ansi) {
   const int size = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
   if (size <= 1) return {};
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide.data(), size);
   wide.pop_back();
-  return utf8Of(wide);
+  return win32::utf8Of(wide);
 }
 
 }  // namespace
@@ -120,7 +108,8 @@ std::vector<std::string> programArguments(int argc, char** argv) {
   // ever differ, its own arguments are taken, from the ANSI code page.
   const bool same = wide.size() == static_cast<std::size_t>(argc);
   for (int i = 0; i < argc; ++i) {
-    arguments.push_back(same ? utf8Of(wide[static_cast<std::size_t>(i)]) : utf8OfAnsi(argv[i]));
+    arguments.push_back(same ? win32::utf8Of(wide[static_cast<std::size_t>(i)])
+                             : utf8OfAnsi(argv[i]));
   }
   return arguments;
 }
@@ -138,12 +127,11 @@ CalendarDate localDate() {
 }
 
 bool standardOutputIsTerminal() {
-  // Only a console that already takes VT sequences can show what a
-  // terminal is sent; a classic console would print the escape bytes.
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0 &&
-         (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
+
+bool standardOutputShowsUnicode() { return standardOutputIsTerminal() || localeShowsUnicode(); }
 
 namespace win32 {
 

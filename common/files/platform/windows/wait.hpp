@@ -46,4 +46,7 @@ void writeFully(void* handle, std::string_view bytes) noexcept;
 // end or full stop: the reason dukeview and dukemap give.
 [[nodiscard]] std::string systemText(unsigned long error);
 
+// Wide text in UTF-8.
+[[nodiscard]] std::string utf8Of(std::wstring_view wide);
+
 }  // namespace duke::platform::win32
