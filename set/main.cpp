@@ -83,10 +83,14 @@ std::string listing(const duke::SettingsRecord& record) {
     nameWidth = std::max(nameWidth, parameter.field.size());
   std::string text;
   for (const SettingParameter& parameter : duke::settingsParameters()) {
-    text += padded(std::string(parameter.field), nameWidth, false) + " " +
-            padded(std::to_string(duke::settingValue(record, parameter)), 5, true) + "  " +
-            padded("(" + duke::rangeText(parameter) + ")", 12, false) + " " +
-            std::string(parameter.label) + "\n";
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap in
+    // "(" + text (-Wrestrict).
+    std::string range = "(";
+    range.append(duke::rangeText(parameter)).append(")");
+    text.append(padded(std::string(parameter.field), nameWidth, false)).append(" ");
+    text.append(padded(std::to_string(duke::settingValue(record, parameter)), 5, true));
+    text.append("  ").append(padded(range, 12, false)).append(" ");
+    text.append(parameter.label).append("\n");
   }
   return text;
 }
