@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "files/platform/system.hpp"
 #include "files/platform/whole_file.hpp"
 #include "files/settings_file.hpp"
+#include "files/shown_name.hpp"
 #include "files/usage.hpp"
 #include "set_arguments.hpp"
 
@@ -47,7 +49,7 @@ constexpr std::string_view kUsage =
 constexpr const char* kFile = duke::kSettingsFileName;
 
 // One line on standard error, its control bytes shown, not sent.
-void say(std::string_view text) { duke::printError("dukeset: " + duke::shown(text) + "\n"); }
+void say(std::string_view text) { duke::printError("dukeset: " + duke::shownName(text) + "\n"); }
 
 int writeOut(std::string_view text) {
   std::string reason;
@@ -173,6 +175,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::armWholeFileStops({"dukeset", "dukeset", duke::shown});
+  platform::openStandardStreams();
+  platform::armWholeFileStops({"dukeset", "dukeset", duke::shownName});
   return run(argc, argv);
 }

@@ -236,7 +236,7 @@ AnswersCheck checkAnswersStart(const std::string& name, const FileStart& start) 
              ", the " + ordinal(asDukedit.answered + 1) + " of " + number(parameters.size()) +
              " settings" +
              (left == 1 ? std::string() : " (" + number(left) + " answers are missing)") +
-             "; dukedit stops with exit code 255 and leaves GLOB.DAT empty"});
+             "; dukedit stops with exit code 255 and writes no settings"});
   } else if (asDukedit.wordLeft) {
     check.found.push_back({name, lines.lineOf(asDukedit.wordOffset), 0,
                            "all " + number(parameters.size()) +

@@ -14,6 +14,7 @@
 
 #include "answers_check.hpp"
 #include "check.hpp"
+#include "files/platform/system.hpp"
 #include "files/read_only_file.hpp"
 #include "files/settings_file.hpp"
 #include "files/standard_output.hpp"
@@ -31,7 +32,7 @@ constexpr int kFine = 0;
 constexpr int kProblems = 1;
 constexpr int kBadUsage = 2;
 
-constexpr const char* kUsage =
+constexpr std::string_view kUsageStart =
     "Usage: dukeview COMMAND [OPTION]... [ARGUMENT]\n"
     "Look at a DUKEDOMSTRIFE game folder; nothing in it is changed.\n"
     "\n"
@@ -58,8 +59,9 @@ constexpr const char* kUsage =
     "                 is set), always or never\n"
     "  --plain        map: the same as --color=never\n"
     "  --json         show: write JSON for scripts\n"
-    "  --answers      check: FILE is answers for dukedit, not a map source\n"
-    "  -h, --help     show this help and exit\n"
+    "  --answers      check: FILE is answers for dukedit, not a map source\n";
+// Between them the help switches' lines.
+constexpr std::string_view kUsageEnd =
     "  -V, --version  show the version and exit\n"
     "\n"
     "Exit status: 0 when all is well, 1 when check or answers found problems or\n"
@@ -67,12 +69,12 @@ constexpr const char* kUsage =
     "that cannot be read.\n";
 
 int usageError(const std::string& message) {
-  printError(usageErrorText("dukeview", shownPath(message)));
+  printError(usageErrorText("dukeview", shownName(message)));
   return kBadUsage;
 }
 
 int fileError(const std::string& path, const std::string& message) {
-  printError("dukeview: " + shownPath(path) + ": " + shownPath(message) + "\n");
+  printError("dukeview: " + shownName(path) + ": " + shownName(message) + "\n");
   return kBadUsage;
 }
 
@@ -156,6 +158,7 @@ int runCheck(const std::optional<std::string>& argument, bool answers, OutputSin
   const std::string target = argument.value_or(".");
   std::vector<Finding> found;
   std::vector<Finding> notes;
+  std::string inPlay;  // not a problem: a line of its own before the summary
   int filesChecked = 0;
   PathKind kind = PathKind::missing;
   std::string reason;
@@ -176,7 +179,7 @@ int runCheck(const std::optional<std::string>& argument, bool answers, OutputSin
     found = checkMapSourceStart(target, start);
     filesChecked = 1;
   } else if (kind == PathKind::folder) {
-    found = checkGameFolder(target, filesChecked);
+    found = checkGameFolder(target, filesChecked, inPlay);
   } else {
     return fileError(target,
                      kind == PathKind::missing ? "no such folder" : "not a folder or a file");
@@ -184,13 +187,14 @@ int runCheck(const std::optional<std::string>& argument, bool answers, OutputSin
   const bool unicode = StandardOutput::showsUnicode();
   for (const Finding& finding : notes) out.write(finding.format(unicode) + "\n");
   for (const Finding& finding : found) out.write(finding.format(unicode) + "\n");
+  if (!inPlay.empty()) out.write(shownName(inPlay) + "\n");
   const std::string files =
       std::to_string(filesChecked) + (filesChecked == 1 ? " file" : " files") + " checked";
   if (found.empty()) {
-    out.write(shownPath(target) + ": no problems found (" + files + ")\n");
+    out.write(shownName(target) + ": no problems found (" + files + ")\n");
     return out.finish(kFine);
   }
-  out.write(shownPath(target) + ": " + std::to_string(found.size()) +
+  out.write(shownName(target) + ": " + std::to_string(found.size()) +
             (found.size() == 1 ? " problem" : " problems") + " found (" + files + ")\n");
   return out.finish(kProblems);
 }
@@ -239,7 +243,7 @@ int runAnswers(const std::optional<std::string>& argument, OutputSink& out) {
     std::string lines;
     for (const std::string& problem : problems)
       lines += Finding{path, 0, 0, problem}.format(StandardOutput::showsUnicode()) + "\n";
-    lines += shownPath(path) + ": no answers: " + std::to_string(problems.size()) +
+    lines += shownName(path) + ": no answers: " + std::to_string(problems.size()) +
              (problems.size() == 1 ? " problem" : " problems") + " found\n";
     printError(lines);
     return kProblems;
@@ -262,13 +266,13 @@ int run(int argc, char** argv) {
   bool optionsDone = false;
   for (std::size_t i = 1; i < typed.size(); ++i) {
     const std::string& arg = typed[i];
-    if (optionsDone || arg.size() < 2 || arg[0] != '-') {
+    if (!optionsDone && isHelpSwitch(arg)) {
+      out.write(std::string(kUsageStart) + helpOptionLines() + std::string(kUsageEnd));
+      return out.finish(kFine);
+    } else if (optionsDone || arg.size() < 2 || arg[0] != '-') {
       words.push_back(arg);
     } else if (arg == "--") {
       optionsDone = true;
-    } else if (arg == "-h" || arg == "--help") {
-      out.write(kUsage);
-      return out.finish(kFine);
     } else if (arg == "-V" || arg == "--version") {
       out.write(versionLine("dukeview"));
       return out.finish(kFine);
@@ -314,6 +318,7 @@ int run(int argc, char** argv) {
 // No system failure throws here; what could is the memory running out, and
 // that too ends with one line rather than an abort.
 int main(int argc, char** argv) {
+  platform::openStandardStreams();
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {

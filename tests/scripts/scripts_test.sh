@@ -186,17 +186,103 @@ case "$case" in
     edit=$(sed -n 's/^Other settings: //p' <<<"$out")
     look=$(sed -n 's/^Look at it:     //p' <<<"$out")
     cd "$scratch"
-    # dukedit, given no answers, stops at the first prompt with GLOB.DAT
-    # emptied: it ran, in that folder.
+    # dukedit, given no answers, stops at the first prompt and says it left
+    # the game's GLOB.DAT as it was (it keeps its bytes until the last
+    # answer): it ran, in that folder.
     run bash -c "$edit"
     expect_eq "$edit: exit code" 255 "$code"
     expect_has "$edit" "the input ended before an answer for maxPlayers" "$err"
-    if [ ! -f "$scratch/here/bob's game/GLOB.DAT" ] || [ -s "$scratch/here/bob's game/GLOB.DAT" ]; then
+    expect_has "$edit" "GLOB.DAT is left as it was" "$err"
+    if [ ! -s "$scratch/here/bob's game/GLOB.DAT" ]; then
       fail "$edit did not run dukedit in the game's folder"
     fi
     run bash -c "$look"
     expect_eq "$look: exit code ($err)" 0 "$code"
     expect_has "$look" "MAPDATA.DAT: map source" "$out"
+    ;;
+
+  FailureAfterTheFolderIsMadeLeavesNothing)
+    # A full file system (a small tmpfs, filled) and a read-only parent (a
+    # read-only bind mount), in a mount namespace of the case's own: one
+    # line naming the step and the system's reason, exit 1, nothing left
+    # that blocks the same command, which succeeds once room is made.
+    if [ -z "${DUKE_CASE_NAMESPACE-}" ]; then
+      said=$(unshare -m --propagation private true 2>&1) || skip "unshare -m: ${said##*: }"
+      exec env DUKE_CASE_NAMESPACE=1 unshare -m --propagation private bash "$0" "$case"
+    fi
+    make_kit
+    disk=$scratch/disk
+    mkdir "$disk"
+    said=$(mount -t tmpfs -o size=256k tmpfs "$disk" 2>&1) || skip "mount -t tmpfs: ${said##*: }"
+    # Full but for one page: room for the map source, none for the game.
+    head -c 4096 /dev/zero >"$disk/room"
+    head -c 1M /dev/zero >"$disk/filler" 2>/dev/null || true
+    for step in "writing the map source" dukeinit; do
+      [ "$step" = dukeinit ] || head -c 4096 /dev/zero >>"$disk/filler" 2>/dev/null || true
+      room_left=" room"
+      [ "$step" != dukeinit ] || { rm "$disk/room" && room_left=; }
+      for how in named default; do
+        cd "$disk"
+        if [ "$how" = named ]; then
+          run "$kit/scripts/new-game" "$disk/game"
+        else
+          run "$kit/scripts/new-game"
+        fi
+        expect_eq "$step, $how folder: exit code" 1 "$code"
+        expect_eq "$step, $how folder: lines on standard error ($err)" 1 "$(grep -c . <<<"$err")"
+        expect_has "$step, $how folder" "new-game: $step" "$err"
+        if [ "$step" = dukeinit ]; then
+          expect_has "$step, $how folder" ": Runtime error 101 at " "$err"
+        else
+          expect_has "$step, $how folder" ": No space left on device" "$err"
+        fi
+        left=$(cd "$disk" && echo *)
+        expect_eq "$step, $how folder: what is left" "filler${room_left}" "$left"
+      done
+    done
+    rm "$disk/filler"
+    run "$kit/scripts/new-game" "$disk/game"
+    expect_eq "with room made: exit code ($err)" 0 "$code"
+    expect_game "$disk/game"
+    cd "$scratch"
+    umount "$disk"
+
+    parent=$scratch/parent
+    mkdir "$parent"
+    mount --bind "$parent" "$parent"
+    said=$(mount -o remount,bind,ro "$parent" 2>&1) || skip "mount -o remount,bind,ro: ${said##*: }"
+    for how in named default; do
+      cd "$parent"
+      if [ "$how" = named ]; then
+        run "$kit/scripts/new-game" "$parent/game"
+      else
+        run "$kit/scripts/new-game"
+      fi
+      expect_eq "read-only parent, $how folder: exit code" 1 "$code"
+      expect_eq "read-only parent, $how folder: standard error" 1 "$(grep -c . <<<"$err")"
+      expect_has "read-only parent, $how folder" "new-game: making the folder " "$err"
+      expect_has "read-only parent, $how folder" ": Read-only file system" "$err"
+    done
+    mount -o remount,bind,rw "$parent"
+    run "$kit/scripts/new-game" "$parent/game"
+    expect_eq "the parent writable: exit code ($err)" 0 "$code"
+    expect_game "$parent/game"
+    cd "$scratch"
+    umount "$parent"
+    ;;
+
+  ClosedStreamsMakeTheSameGame)
+    # Started with its standard streams closed and no terminal, as a cron
+    # job may start it: the same whole game, exit 0.
+    make_kit
+    cd "$scratch"
+    for closed in '<&-' '>&-' '2>&-' '<&- >&- 2>&-'; do
+      rm -rf game
+      code=0
+      setsid -w bash -c "exec \"\$0\" game $closed" "$kit/scripts/new-game" || code=$?
+      expect_eq "closed $closed: exit code" 0 "$code"
+      expect_game game
+    done
     ;;
 
   ReadOnlyKitUsesItsBuiltPrograms)

@@ -311,7 +311,7 @@ std::vector<AnswersCase> answersCases() {
        1,
        {"a.txt:4: the answers end before one for " + setting(spaces) + ", the 4th of " +
             settingsCount() + " settings (" + std::to_string(count - spaces) +
-            " answers are missing); dukedit stops with exit code 255 and leaves GLOB.DAT empty",
+            " answers are missing); dukedit stops with exit code 255 and writes no settings",
         kOne},
        true},
       {"OneTooMany",
