@@ -26,7 +26,7 @@ constexpr int kFine = 0;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageStart =
     "Usage: dukeset [--dry-run] [NAME=VALUE]...\n"
     "Change settings of the DUKEDOMSTRIFE game in this folder, in its GLOB.DAT:\n"
     "each NAME (as dukeview show and dukeview answers print it) to VALUE, a whole\n"
@@ -35,9 +35,9 @@ constexpr std::string_view kUsage =
     "'duelsPerDay 3 -> 5'. Without NAME=VALUE, list the settings with their\n"
     "values, ranges and dukedit's questions.\n"
     "\n"
-    "  --dry-run      show the changes and write nothing\n"
-    "  -h, --help, /?, -?\n"
-    "                 show this help and exit\n"
+    "  --dry-run      show the changes and write nothing\n";
+// The help lines (helpOptionLines) stand between the two.
+constexpr std::string_view kUsageEnd =
     "  -V, --version  show the version and exit\n"
     "\n"
     "Wrong arguments, or a GLOB.DAT missing or not one 82-byte record, are refused\n"
@@ -134,7 +134,8 @@ int run(int argc, char** argv) {
   const std::vector<std::string> typed = duke::typedArguments(argc, argv);
   const std::vector<std::string_view> args(typed.begin() + (typed.empty() ? 0 : 1), typed.end());
   const SetArguments arguments = duke::set::parseSetArguments(args);
-  if (arguments.action == SetArguments::Action::help) return writeOut(kUsage);
+  if (arguments.action == SetArguments::Action::help)
+    return writeOut(std::string(kUsageStart) + duke::helpOptionLines() + std::string(kUsageEnd));
   if (arguments.action == SetArguments::Action::version)
     return writeOut(duke::versionLine("dukeset"));
 
