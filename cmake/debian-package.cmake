@@ -15,28 +15,37 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-# The dependencies are computed from the programs when dpkg-shlibdeps (from
-# dpkg-dev) and file are there; otherwise they are the C library of Debian
-# 12 (the programs link the C++ run-time in).
-find_program(DUKE_DPKG_SHLIBDEPS dpkg-shlibdeps)
-find_program(DUKE_FILE file)
-if(DUKE_DPKG_SHLIBDEPS AND DUKE_FILE)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36)")
+# The dependencies are the programs' own, from dpkg-shlibdeps, and the
+# package made is checked against the C library versions its programs
+# import (debian-depends-check.cmake). Without the tools for both
+# (debian-tools.cmake) cpack makes no package at all, never one with a
+# guessed dependency; they are looked for again by cpack itself.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-tools.cmake)
+if(duke_deb_missing)
+  message(NOTICE "The Debian package needs ${duke_deb_missing}: until then cpack makes none "
+                 "(as root: apt-get install -y ${duke_deb_packages}).")
 endif()
-# A cross build's package: its architecture, and dpkg-shlibdeps reading
-# the programs as that architecture's (cpack reads the environment from
-# the project's CPack configuration, at packaging time).
+# The project's CPack configuration, read by cpack at packaging time: the
+# tools, the check of the package made, and for a cross build the
+# architecture, for dpkg-shlibdeps to read the programs as that
+# architecture's.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/duke-cpack.cmake)
+set(duke_cpack_config "include(\"${CMAKE_CURRENT_LIST_DIR}/debian-tools.cmake\")
+if(duke_deb_missing)
+  message(FATAL_ERROR \"no Debian package: it needs \${duke_deb_missing} \"
+    \"(as root: apt-get install -y \${duke_deb_packages}); then run cpack again\")
+endif()
+set(CPACK_POST_BUILD_SCRIPTS \"${CMAKE_CURRENT_LIST_DIR}/debian-depends-check.cmake\")
+")
 if(DUKE_DEBIAN_ARCH)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${DUKE_DEBIAN_ARCH})
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/duke-cpack-arch.cmake)
-  file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
-       CONTENT "set(ENV{DEB_HOST_ARCH} ${DUKE_DEBIAN_ARCH})\n")
+  string(APPEND duke_cpack_config "set(ENV{DEB_HOST_ARCH} ${DUKE_DEBIAN_ARCH})\n")
   # Its C library is that architecture's libc6, unpacked with its symbols
   # file (scripts/lib/target-libs), not one installed beside this machine's.
   if(DUKE_TARGET_LIBS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${DUKE_TARGET_LIBS}/libc6/lib/${DUKE_CROSS_TRIPLET})
   endif()
 endif()
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "${duke_cpack_config}" @ONLY)
 include(CPack)

@@ -14,6 +14,7 @@
 #include "files/screen/banner.hpp"
 #include "files/screen/screen.hpp"
 #include "files/settings_record.hpp"
+#include "files/system_file.hpp"
 #include "files/usage.hpp"
 #include "world/world_builder.hpp"
 
@@ -30,6 +31,7 @@ constexpr std::string_view kDescription =
 
 int main(int argc, char** argv) {
   using namespace duke;
+  platform::openStandardStreams();
   // Before any file or the terminal.
   if (const auto answered = answerHelpOrVersion(argc, argv, "dukedit", kDescription)) {
     return *answered;
@@ -40,9 +42,11 @@ int main(int argc, char** argv) {
   screen.setDeferredFlush(true);
   screen.clear();
 
-  // GLOB.DAT exists, empty, for as long as the questions take.
-  RecordFile settingsFile;
-  check(settingsFile.create(kSettingsFileName, SettingsRecord::kSize));
+  // GLOB.DAT must be writable before the first question, but the game's
+  // settings stay in it until the last answer is in: a stop before then
+  // leaves the folder's game as it was. A missing GLOB.DAT is made now.
+  bool hadSettings = false;
+  check(SystemFile::openKeepingBytes(kSettingsFileName, hadSettings));
   SettingsRecord settings = makeDefaultSettings();
 
   showBanner(screen, {
@@ -60,11 +64,13 @@ int main(int argc, char** argv) {
     keys->setEndOfInputMessage(
         "dukedit: the input ended before an answer for " + std::string(parameter.field) + " (" +
         std::string(parameter.prompt.substr(0, parameter.prompt.size() - 3)) +
-        "); GLOB.DAT is left empty");
+        "); GLOB.DAT is left " + (hadSettings ? "as it was" : "empty"));
     parameter.store(settings,
                     prompt.askNumber(parameter.prompt, parameter.minimum, parameter.maximum));
   }
 
+  RecordFile settingsFile;
+  check(settingsFile.create(kSettingsFileName, SettingsRecord::kSize));
   check(settingsFile.writeRecord(settings.toBytes()));
   check(settingsFile.close());
   buildWorld(screen, WorldBuildVariant::editor);

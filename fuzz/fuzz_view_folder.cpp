@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   int checked = 0;
-  for (const view::Finding& finding : view::checkGameFolder(".", checked)) {
+  std::string inPlay;
+  for (const view::Finding& finding : view::checkGameFolder(".", checked, inPlay)) {
     fuzz::expectTerminalSafe(finding.format(true), false);
     fuzz::expectTerminalSafe(finding.format(false), false);
   }

@@ -1,12 +1,14 @@
 // dukeview over any map source: the rows it reads from the bytes in memory
 // are the rows the game's own TextFile reads from the file; the check, the
 // drawing and both forms of show never crash and stay safe for a terminal.
+// The same bytes checked as an answers file likewise.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "files/text_file.hpp"
+#include "view/answers_check.hpp"
 #include "view/check.hpp"
 #include "view/map_view.hpp"
 #include "view_fuzz.hpp"
@@ -36,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const view::Finding& finding : view::checkMapSourceStart("MAPDATA.DAT", start)) {
     if (finding.line < 0 || finding.column < 0) std::abort();
     fuzz::expectTerminalSafe(finding.format(true), false);
+  }
+  const view::AnswersCheck answers = view::checkAnswersStart("MAPDATA.DAT", start);
+  for (const auto* found : {&answers.found, &answers.notes}) {
+    for (const view::Finding& finding : *found) {
+      if (finding.line < 0 || finding.column != 0) std::abort();
+      fuzz::expectTerminalSafe(finding.format(true), false);
+    }
   }
   const CountryTable countries = makeCountryTable();
   for (const bool unicode : {true, false}) {

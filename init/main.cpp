@@ -24,6 +24,7 @@ constexpr std::string_view kDescription =
 
 int main(int argc, char** argv) {
   using namespace duke;
+  platform::openStandardStreams();
   // Before any file or the terminal.
   if (const auto answered = answerHelpOrVersion(argc, argv, "dukeinit", kDescription)) {
     return *answered;

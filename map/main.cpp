@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "files/platform/raw_file.hpp"
+#include "files/platform/system.hpp"
 #include "files/platform/whole_file.hpp"
+#include "files/shown_name.hpp"
 #include "files/usage.hpp"
 #include "map_arguments.hpp"
 #include "map_generator.hpp"
@@ -22,7 +24,7 @@ constexpr int kFine = 0;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageStart =
     "Usage: dukemap [--seed N] [-o FILE [--force]]\n"
     "Write a new map source (MAPDATA.DAT) for a DUKEDOMSTRIFE game: ten regions of\n"
     "61 or 62 cells, each one compact piece around its country's cell, which no\n"
@@ -31,8 +33,9 @@ constexpr std::string_view kUsage =
     "  --seed N       make the map of seed N (0 to 18446744073709551615); without\n"
     "                 it the seed is drawn at random and shown on standard error\n"
     "  -o FILE        write the map to FILE instead of standard output\n"
-    "  --force        with -o: replace FILE if it exists\n"
-    "  -h, --help     show this help and exit\n"
+    "  --force        with -o: replace FILE if it exists\n";
+// Between them the help switches' lines.
+constexpr std::string_view kUsageEnd =
     "  -V, --version  show the version and exit\n"
     "\n"
     "The same seed gives the same map within a major version of the kit; the\n"
@@ -45,8 +48,8 @@ constexpr std::string_view kUsage =
 // bytes are shown, not sent to the terminal.
 void say(std::string_view what, std::string_view detail) {
   std::string line = "dukemap: ";
-  line.append(duke::shown(what));
-  line.append(duke::shown(detail));
+  line.append(duke::shownName(what));
+  line.append(duke::shownName(detail));
   line.push_back('\n');
   duke::printError(line);
 }
@@ -59,7 +62,7 @@ int failure(std::string_view what, std::string_view reason) {
 }
 
 int usageError(std::string_view message) {
-  duke::printError(duke::usageErrorText("dukemap", duke::shown(message)));
+  duke::printError(duke::usageErrorText("dukemap", duke::shownName(message)));
   return kBadUsage;
 }
 
@@ -105,14 +108,16 @@ int writeToFile(std::string_view text, const std::string& name, bool force) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::armWholeFileStops({"dukemap", "dukemap", duke::shown});
+  platform::openStandardStreams();
+  platform::armWholeFileStops({"dukemap", "dukemap", duke::shownName});
   // The arguments as typed (UTF-8; on Windows from the wide command line).
   const std::vector<std::string> typed = duke::typedArguments(argc, argv);
   const std::vector<std::string_view> args(typed.begin() + (typed.empty() ? 0 : 1), typed.end());
   MapArguments arguments = duke::mapgen::parseMapArguments(args);
   switch (arguments.action) {
     case MapArguments::Action::help:
-      return writeOut(kUsage, true);
+      return writeOut(std::string(kUsageStart) + duke::helpOptionLines() + std::string(kUsageEnd),
+                      true);
     case MapArguments::Action::version:
       return writeOut(duke::versionLine("dukemap"), true);
     case MapArguments::Action::wrongUsage:

@@ -1,5 +1,6 @@
 #include "map_arguments.hpp"
 
+#include "files/shown_name.hpp"
 #include "files/usage.hpp"
 
 namespace duke::mapgen {
@@ -31,7 +32,7 @@ MapArguments parseMapArguments(std::span<const std::string_view> args) {
   MapArguments arguments;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (arg == "-h" || arg == "--help") {
+    if (isHelpSwitch(arg)) {
       arguments.action = MapArguments::Action::help;
       return arguments;
     }
@@ -53,7 +54,7 @@ MapArguments parseMapArguments(std::span<const std::string_view> args) {
       arguments.seed = parseSeed(value);
       if (!arguments.seed) {
         return wrong("the seed is a whole number from 0 to 18446744073709551615, not '" +
-                     shown(value) + "'");
+                     shownName(value) + "'");
       }
     } else if (arg == "-o") {
       if (i + 1 >= args.size()) return wrong("-o needs the FILE to write");
@@ -61,9 +62,9 @@ MapArguments parseMapArguments(std::span<const std::string_view> args) {
       arguments.output = std::string(args[++i]);
       if (arguments.output->empty()) return wrong("-o needs the FILE to write");
     } else if (!arg.empty() && arg[0] == '-') {
-      return wrong("unknown option '" + shown(arg) + "'");
+      return wrong("unknown option '" + shownName(arg) + "'");
     } else {
-      return wrong("unexpected argument '" + shown(arg) + "'");
+      return wrong("unexpected argument '" + shownName(arg) + "'");
     }
   }
   if (arguments.force && !arguments.output) return wrong("--force belongs to -o FILE");

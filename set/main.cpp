@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "files/platform/system.hpp"
 #include "files/platform/whole_file.hpp"
 #include "files/settings_file.hpp"
+#include "files/shown_name.hpp"
 #include "files/usage.hpp"
 #include "set_arguments.hpp"
 
@@ -24,7 +26,7 @@ constexpr int kFine = 0;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageStart =
     "Usage: dukeset [--dry-run] [NAME=VALUE]...\n"
     "Change settings of the DUKEDOMSTRIFE game in this folder, in its GLOB.DAT:\n"
     "each NAME (as dukeview show and dukeview answers print it) to VALUE, a whole\n"
@@ -33,9 +35,9 @@ constexpr std::string_view kUsage =
     "'duelsPerDay 3 -> 5'. Without NAME=VALUE, list the settings with their\n"
     "values, ranges and dukedit's questions.\n"
     "\n"
-    "  --dry-run      show the changes and write nothing\n"
-    "  -h, --help, /?, -?\n"
-    "                 show this help and exit\n"
+    "  --dry-run      show the changes and write nothing\n";
+// The help lines (helpOptionLines) stand between the two.
+constexpr std::string_view kUsageEnd =
     "  -V, --version  show the version and exit\n"
     "\n"
     "Wrong arguments, or a GLOB.DAT missing or not one 82-byte record, are refused\n"
@@ -47,7 +49,7 @@ constexpr std::string_view kUsage =
 constexpr const char* kFile = duke::kSettingsFileName;
 
 // One line on standard error, its control bytes shown, not sent.
-void say(std::string_view text) { duke::printError("dukeset: " + duke::shown(text) + "\n"); }
+void say(std::string_view text) { duke::printError("dukeset: " + duke::shownName(text) + "\n"); }
 
 int writeOut(std::string_view text) {
   std::string reason;
@@ -81,10 +83,14 @@ std::string listing(const duke::SettingsRecord& record) {
     nameWidth = std::max(nameWidth, parameter.field.size());
   std::string text;
   for (const SettingParameter& parameter : duke::settingsParameters()) {
-    text += padded(std::string(parameter.field), nameWidth, false) + " " +
-            padded(std::to_string(duke::settingValue(record, parameter)), 5, true) + "  " +
-            padded("(" + duke::rangeText(parameter) + ")", 12, false) + " " +
-            std::string(parameter.label) + "\n";
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap in
+    // "(" + text (-Wrestrict).
+    std::string range = "(";
+    range.append(duke::rangeText(parameter)).append(")");
+    text.append(padded(std::string(parameter.field), nameWidth, false)).append(" ");
+    text.append(padded(std::to_string(duke::settingValue(record, parameter)), 5, true));
+    text.append("  ").append(padded(range, 12, false)).append(" ");
+    text.append(parameter.label).append("\n");
   }
   return text;
 }
@@ -128,7 +134,8 @@ int run(int argc, char** argv) {
   const std::vector<std::string> typed = duke::typedArguments(argc, argv);
   const std::vector<std::string_view> args(typed.begin() + (typed.empty() ? 0 : 1), typed.end());
   const SetArguments arguments = duke::set::parseSetArguments(args);
-  if (arguments.action == SetArguments::Action::help) return writeOut(kUsage);
+  if (arguments.action == SetArguments::Action::help)
+    return writeOut(std::string(kUsageStart) + duke::helpOptionLines() + std::string(kUsageEnd));
   if (arguments.action == SetArguments::Action::version)
     return writeOut(duke::versionLine("dukeset"));
 
@@ -169,6 +176,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::armWholeFileStops({"dukeset", "dukeset", duke::shown});
+  platform::openStandardStreams();
+  platform::armWholeFileStops({"dukeset", "dukeset", duke::shownName});
   return run(argc, argv);
 }

@@ -4,14 +4,13 @@
 #include <cctype>
 
 #include "files/text_number.hpp"
+#include "files/usage.hpp"
 
 namespace duke::set {
 
 namespace {
 
-bool isHelp(std::string_view arg) {
-  return arg == "-h" || arg == "--help" || arg == "/?" || arg == "-?";
-}
+bool isHelp(std::string_view arg) { return isHelpSwitch(arg); }
 
 bool isVersion(std::string_view arg) { return arg == "-V" || arg == "--version"; }
 

@@ -58,6 +58,8 @@ class NewsLineCheck {
         }
         if (crAlone_++ == 0) firstCr_ = line_ - 1;
       }
+      // A byte after the fourth line's end: the game has made news.
+      if (line_ > kNewGameLines) grown_ = true;
       if (b == kCarriageReturn) {
         crPending_ = true;
         ++line_;
@@ -70,6 +72,9 @@ class NewsLineCheck {
       last_ = b;
     }
   }
+
+  // More than the lines of a new game's news log.
+  [[nodiscard]] bool grown() const { return grown_; }
 
   void finish(const std::string& shown, std::vector<Finding>& found) {
     if (crPending_ && crAlone_++ == 0) firstCr_ = line_ - 1;
@@ -101,6 +106,7 @@ class NewsLineCheck {
   }
 
   static constexpr int kNothing = 0x100;
+  static constexpr std::uint64_t kNewGameLines = 4;
   // A line number as a finding gives it: a file of more lines than that
   // points to its last one.
   static int lineOf(std::uint64_t n) {
@@ -112,6 +118,7 @@ class NewsLineCheck {
   bool crPending_ = false;
   std::uint64_t lfAlone_ = 0, crAlone_ = 0, endsOfData_ = 0;
   std::uint64_t firstLf_ = 0, firstCr_ = 0, firstEndOfData_ = 0;
+  bool grown_ = false;
 };
 
 void checkSettings(const std::string& shown, const SettingsRecord& settings,
@@ -193,7 +200,8 @@ namespace {
 constexpr std::size_t kReadPiece = 65536;
 
 // The news log on its own, read piece by piece: it grows as a game goes on.
-bool checkNewsFile(const std::string& path, std::vector<Finding>& found, std::string& reason) {
+bool checkNewsFile(const std::string& path, std::vector<Finding>& found, bool& grown,
+                   std::string& reason) {
   ReadOnlyFile file;
   if (!file.open(path)) {
     reason = file.missing() ? "missing" : file.reason();
@@ -211,6 +219,7 @@ bool checkNewsFile(const std::string& path, std::vector<Finding>& found, std::st
     check.feed(std::span<const std::uint8_t>(piece.data(), got));
   }
   check.finish(path, found);
+  grown = check.grown();
   return true;
 }
 
@@ -305,7 +314,7 @@ FolderReading readGameFolder(const std::string& folder) {
       }
       read = start.read;
     } else if (file.kind == FileKind::news) {
-      read = checkNewsFile(path, reading.found, reason);
+      read = checkNewsFile(path, reading.found, reading.newsGrown, reason);
     } else {
       read = checkRecordFile(file, path, reading, reason);
     }
@@ -317,6 +326,20 @@ FolderReading readGameFolder(const std::string& folder) {
     }
   }
   return reading;
+}
+
+std::string gameInPlayNote(const FolderReading& reading) {
+  if (reading.players == 0 && !reading.newsGrown) return "";
+  std::string signs;
+  if (reading.players > 0) {
+    signs = number(reading.players) + (reading.players == 1 ? " player" : " players");
+  }
+  if (reading.newsGrown) {
+    if (!signs.empty()) signs += ", ";
+    signs += "news past the first four lines";
+  }
+  return reading.folder + ": a game in play (" + signs +
+         "); dukeinit or dukedit in this folder replace it with a new game";
 }
 
 std::vector<Finding> checkAcrossFiles(FolderReading reading) {

@@ -35,6 +35,7 @@ struct FolderReading {
   std::optional<CountryTable> countries;
   std::optional<MapGrid> map;
   std::size_t players = 0;
+  bool newsGrown = false;  // NEWS.DAT holds more than the four lines a new game has
 };
 [[nodiscard]] FolderReading readGameFolder(const std::string& folder);
 
@@ -42,11 +43,19 @@ struct FolderReading {
 // first, then file by file in the order the programs write them.
 [[nodiscard]] std::vector<Finding> checkAcrossFiles(FolderReading reading);
 
-// Both: every game file of the folder and the map source.
+// The line that tells a folder holds a game in play (players in
+// PLAYER.DAT, or a news log grown past a new game's four lines), which
+// dukeinit and dukedit there would replace; empty for any other. Not a
+// problem: it is no finding.
+[[nodiscard]] std::string gameInPlayNote(const FolderReading& reading);
+
+// Both: every game file of the folder and the map source; inPlay gets the
+// folder's game-in-play line.
 [[nodiscard]] inline std::vector<Finding> checkGameFolder(const std::string& folder,
-                                                          int& filesChecked) {
+                                                          int& filesChecked, std::string& inPlay) {
   FolderReading reading = readGameFolder(folder);
   filesChecked = reading.filesChecked;
+  inPlay = gameInPlayNote(reading);
   return checkAcrossFiles(std::move(reading));
 }
 

@@ -15,7 +15,7 @@ struct Finding {
 
   // "file:line:column: text", one line for the terminal.
   [[nodiscard]] std::string format(bool unicode) const {
-    std::string out = shownPath(file);
+    std::string out = shownName(file);
     // Piece by piece: g++ 12 sees a false overlap (-Wrestrict) in
     // ":" + std::string.
     if (line > 0) {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "answers_check.hpp"
 #include "check.hpp"
+#include "files/platform/system.hpp"
 #include "files/read_only_file.hpp"
 #include "files/settings_file.hpp"
 #include "files/standard_output.hpp"
@@ -30,7 +32,7 @@ constexpr int kFine = 0;
 constexpr int kProblems = 1;
 constexpr int kBadUsage = 2;
 
-constexpr const char* kUsage =
+constexpr std::string_view kUsageStart =
     "Usage: dukeview COMMAND [OPTION]... [ARGUMENT]\n"
     "Look at a DUKEDOMSTRIFE game folder; nothing in it is changed.\n"
     "\n"
@@ -41,6 +43,9 @@ constexpr const char* kUsage =
     "  check [DIR]    check the game folder DIR (without DIR, this folder): one line\n"
     "                 per problem, a summary last; given a file, check it as a map\n"
     "                 source alone\n"
+    "  check --answers FILE\n"
+    "                 check FILE as answers for dukedit (dukedit < FILE): each line\n"
+    "                 as dukedit takes it, against the settings' ranges\n"
     "  show FILE      show a game file field by field\n"
     "  answers [DIR|FILE]\n"
     "                 the settings of the game in DIR (without DIR, this folder),\n"
@@ -54,7 +59,9 @@ constexpr const char* kUsage =
     "                 is set), always or never\n"
     "  --plain        map: the same as --color=never\n"
     "  --json         show: write JSON for scripts\n"
-    "  -h, --help     show this help and exit\n"
+    "  --answers      check: FILE is answers for dukedit, not a map source\n";
+// Between them the help switches' lines.
+constexpr std::string_view kUsageEnd =
     "  -V, --version  show the version and exit\n"
     "\n"
     "Exit status: 0 when all is well, 1 when check or answers found problems or\n"
@@ -62,12 +69,12 @@ constexpr const char* kUsage =
     "that cannot be read.\n";
 
 int usageError(const std::string& message) {
-  printError(usageErrorText("dukeview", shownPath(message)));
+  printError(usageErrorText("dukeview", shownName(message)));
   return kBadUsage;
 }
 
 int fileError(const std::string& path, const std::string& message) {
-  printError("dukeview: " + shownPath(path) + ": " + shownPath(message) + "\n");
+  printError("dukeview: " + shownName(path) + ": " + shownName(message) + "\n");
   return kBadUsage;
 }
 
@@ -147,33 +154,47 @@ int runMap(const std::optional<std::string>& argument, const std::string& colour
   return out.finish(kFine);
 }
 
-int runCheck(const std::optional<std::string>& argument, OutputSink& out) {
+int runCheck(const std::optional<std::string>& argument, bool answers, OutputSink& out) {
   const std::string target = argument.value_or(".");
   std::vector<Finding> found;
+  std::vector<Finding> notes;
+  std::string inPlay;  // not a problem: a line of its own before the summary
   int filesChecked = 0;
   PathKind kind = PathKind::missing;
   std::string reason;
   if (!lookAtPath(target, kind, reason)) return fileError(target, reason);
-  if (kind == PathKind::plain) {
+  if (answers) {
+    if (kind != PathKind::plain) {
+      return fileError(target, kind == PathKind::missing ? "no such file" : "not a file");
+    }
+    const FileStart start = readFileStart(target, kAnswersLimit);
+    if (!start.read) return fileError(target, start.reason);
+    AnswersCheck check = checkAnswersStart(target, start);
+    found = std::move(check.found);
+    notes = std::move(check.notes);
+    filesChecked = 1;
+  } else if (kind == PathKind::plain) {
     const FileStart start = readFileStart(target, kMapSourceLimit);
     if (!start.read) return fileError(target, start.reason);
     found = checkMapSourceStart(target, start);
     filesChecked = 1;
   } else if (kind == PathKind::folder) {
-    found = checkGameFolder(target, filesChecked);
+    found = checkGameFolder(target, filesChecked, inPlay);
   } else {
     return fileError(target,
                      kind == PathKind::missing ? "no such folder" : "not a folder or a file");
   }
   const bool unicode = StandardOutput::showsUnicode();
+  for (const Finding& finding : notes) out.write(finding.format(unicode) + "\n");
   for (const Finding& finding : found) out.write(finding.format(unicode) + "\n");
+  if (!inPlay.empty()) out.write(shownName(inPlay) + "\n");
   const std::string files =
       std::to_string(filesChecked) + (filesChecked == 1 ? " file" : " files") + " checked";
   if (found.empty()) {
-    out.write(shownPath(target) + ": no problems found (" + files + ")\n");
+    out.write(shownName(target) + ": no problems found (" + files + ")\n");
     return out.finish(kFine);
   }
-  out.write(shownPath(target) + ": " + std::to_string(found.size()) +
+  out.write(shownName(target) + ": " + std::to_string(found.size()) +
             (found.size() == 1 ? " problem" : " problems") + " found (" + files + ")\n");
   return out.finish(kProblems);
 }
@@ -222,7 +243,7 @@ int runAnswers(const std::optional<std::string>& argument, OutputSink& out) {
     std::string lines;
     for (const std::string& problem : problems)
       lines += Finding{path, 0, 0, problem}.format(StandardOutput::showsUnicode()) + "\n";
-    lines += shownPath(path) + ": no answers: " + std::to_string(problems.size()) +
+    lines += shownName(path) + ": no answers: " + std::to_string(problems.size()) +
              (problems.size() == 1 ? " problem" : " problems") + " found\n";
     printError(lines);
     return kProblems;
@@ -240,22 +261,25 @@ int run(int argc, char** argv) {
   std::vector<std::string> words;
   std::string colourWhen = "auto";
   bool json = false;
+  bool answers = false;
   bool colourOption = false;
   bool optionsDone = false;
   for (std::size_t i = 1; i < typed.size(); ++i) {
     const std::string& arg = typed[i];
-    if (optionsDone || arg.size() < 2 || arg[0] != '-') {
+    if (!optionsDone && isHelpSwitch(arg)) {
+      out.write(std::string(kUsageStart) + helpOptionLines() + std::string(kUsageEnd));
+      return out.finish(kFine);
+    } else if (optionsDone || arg.size() < 2 || arg[0] != '-') {
       words.push_back(arg);
     } else if (arg == "--") {
       optionsDone = true;
-    } else if (arg == "-h" || arg == "--help") {
-      out.write(kUsage);
-      return out.finish(kFine);
     } else if (arg == "-V" || arg == "--version") {
       out.write(versionLine("dukeview"));
       return out.finish(kFine);
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--answers") {
+      answers = true;
     } else if (arg == "--plain") {
       colourWhen = "never";
       colourOption = true;
@@ -276,9 +300,11 @@ int run(int argc, char** argv) {
   const std::optional<std::string> argument =
       arguments.empty() ? std::nullopt : std::optional<std::string>(arguments[0]);
   if (json && command != "show") return usageError("--json belongs to show");
+  if (answers && command != "check") return usageError("--answers belongs to check");
+  if (answers && !argument) return usageError("check --answers needs the answers FILE");
   if (colourOption && command != "map") return usageError("--color and --plain belong to map");
   if (command == "map") return runMap(argument, colourWhen, out);
-  if (command == "check") return runCheck(argument, out);
+  if (command == "check") return runCheck(argument, answers, out);
   if (command == "answers") return runAnswers(argument, out);
   if (command == "show") {
     if (!argument) return usageError("show needs the FILE to show");
@@ -292,6 +318,7 @@ int run(int argc, char** argv) {
 // No system failure throws here; what could is the memory running out, and
 // that too ends with one line rather than an abort.
 int main(int argc, char** argv) {
+  platform::openStandardStreams();
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {

@@ -34,7 +34,7 @@ std::string colourSequence(int code) {
 
 std::string drawMap(const std::string& title, const MapGrid& grid, const CountryTable& countries,
                     const DrawOptions& options) {
-  std::string out = shownPath(title) + "\n\n";
+  std::string out = shownName(title) + "\n\n";
   out += "             1         2         3         4\n";
   out += "    ";
   for (int column = 1; column <= kMapColumns; ++column) out += static_cast<char>('0' + column % 10);

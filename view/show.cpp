@@ -169,23 +169,30 @@ class NewsLines {
 };
 
 // Reads the whole file piece by piece, handing each to use; stops early
-// when the output is gone.
+// when the output is gone. A file that ends before the size it had when it
+// was opened is a failure, as it is for the record files.
 template <typename Use>
 bool readPieces(ReadOnlyFile& source, TextSink& out, std::string& reason, Use use) {
   std::vector<std::uint8_t> piece(kReadPiece);
+  std::uint64_t total = 0;
   while (!out.stopped()) {
     std::size_t got = 0;
     if (!source.read(piece, got)) {
       reason = source.reason();
       return false;
     }
-    if (got == 0) break;
+    if (got == 0) {
+      if (total >= source.size()) break;
+      reason = "the file got shorter while it was read";
+      return false;
+    }
+    total += got;
     use(std::span<const std::uint8_t>(piece.data(), got));
   }
   return true;
 }
 
-bool showNews(const std::string& shownName, std::string json, ReadOnlyFile& source, TextSink& out,
+bool showNews(const std::string& path, std::string json, ReadOnlyFile& source, TextSink& out,
               const ShowOptions& options, std::string& reason) {
   NewsLines lines;
   if (options.json) {
@@ -230,7 +237,7 @@ bool showNews(const std::string& shownName, std::string json, ReadOnlyFile& sour
   lines.finish(ignore);
   const std::uint64_t count = lines.lines();
   const bool ended = lines.lastLineEnded();
-  out.write(shownPath(shownName) + ": news log, " + plural(count, "line", "lines") +
+  out.write(shownName(path) + ": news log, " + plural(count, "line", "lines") +
             (ended || count == 0 ? "" : ", the last without a line end") + "\n\n");
   if (!source.rewind()) {
     reason = source.reason();
@@ -252,8 +259,8 @@ bool showNews(const std::string& shownName, std::string json, ReadOnlyFile& sour
   return true;
 }
 
-bool showMapSource(const std::string& shownName, std::string json, ReadOnlyFile& source,
-                   TextSink& out, const ShowOptions& options, std::string& reason) {
+bool showMapSource(const std::string& path, std::string json, ReadOnlyFile& source, TextSink& out,
+                   const ShowOptions& options, std::string& reason) {
   if (source.size() > kMapSourceLimit) {
     reason = number(source.size()) +
              " bytes, far too long for a map source (14 lines of 44 "
@@ -283,8 +290,7 @@ bool showMapSource(const std::string& shownName, std::string json, ReadOnlyFile&
     out.write(json + "\n}\n");
     return true;
   }
-  std::string text =
-      shownPath(shownName) + ": map source, its 14 rows as the programs read them\n\n";
+  std::string text = shownName(path) + ": map source, its 14 rows as the programs read them\n\n";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     text += padLeft(std::to_string(i + 1), 3) + ' ';
     appendShown(text, rows[i], options.unicode);
@@ -345,7 +351,7 @@ void appendRecordList(std::string& out, const Fields& fields, std::uint64_t inde
   }
 }
 
-bool showRecords(const std::string& shownName, std::string json, const GameFile& file,
+bool showRecords(const std::string& path, std::string json, const GameFile& file,
                  ReadOnlyFile& source, TextSink& out, const ShowOptions& options,
                  std::string& reason) {
   const std::uint64_t records = source.size() / file.recordSize;
@@ -357,7 +363,7 @@ bool showRecords(const std::string& shownName, std::string json, const GameFile&
     json += ",\n  \"recordSize\": " + std::to_string(file.recordSize) + ",\n  \"records\": ";
     array.emplace(json);
   } else {
-    text = shownPath(shownName) + ": " + file.what + ", " + plural(records, "record", "records") +
+    text = shownName(path) + ": " + file.what + ", " + plural(records, "record", "records") +
            " of " + std::to_string(file.recordSize) + " bytes";
     if (extra != 0) text += ", and " + plural(extra, "byte", "bytes") + " after the last record";
     if (file.records != 0 && records > file.records) {
@@ -425,22 +431,22 @@ bool showRecords(const std::string& shownName, std::string json, const GameFile&
 
 }  // namespace
 
-bool showGameFile(const std::string& shownName, const GameFile& file, ReadOnlyFile& source,
+bool showGameFile(const std::string& path, const GameFile& file, ReadOnlyFile& source,
                   TextSink& out, const ShowOptions& options, std::string& reason) {
   std::string json;
   if (options.json) {
     json = "{\n  \"file\": ";
-    appendJsonString(json, shownName);
+    appendJsonString(json, path);
     json += ",\n  \"kind\": ";
     appendJsonString(json, file.jsonKind);
   }
   if (file.kind == FileKind::news) {
-    return showNews(shownName, std::move(json), source, out, options, reason);
+    return showNews(path, std::move(json), source, out, options, reason);
   }
   if (file.kind == FileKind::mapSource) {
-    return showMapSource(shownName, std::move(json), source, out, options, reason);
+    return showMapSource(path, std::move(json), source, out, options, reason);
   }
-  return showRecords(shownName, std::move(json), file, source, out, options, reason);
+  return showRecords(path, std::move(json), file, source, out, options, reason);
 }
 
 }  // namespace duke::view

@@ -30,8 +30,7 @@ struct ShowOptions {
 // The open file shown as the game file it is; a map source by the rows the
 // programs read from it. False with the reason when the file cannot be
 // read on (what was shown stays shown) or is far too long for a map source.
-[[nodiscard]] bool showGameFile(const std::string& shownName, const GameFile& file,
-                                ReadOnlyFile& source, TextSink& out, const ShowOptions& options,
-                                std::string& reason);
+[[nodiscard]] bool showGameFile(const std::string& path, const GameFile& file, ReadOnlyFile& source,
+                                TextSink& out, const ShowOptions& options, std::string& reason);
 
 }  // namespace duke::view

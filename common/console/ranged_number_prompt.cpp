@@ -27,19 +27,26 @@ std::string_view RangedNumberPrompt::takeWord() {
   return {word_.data(), size};
 }
 
+RangedNumberPrompt::Answer RangedNumberPrompt::takeAnswer(std::int16_t minimum,
+                                                          std::int16_t maximum) {
+  Answer answer;
+  answer.word = takeWord();
+  line_.discardRest();  // the next attempt always reads a new line
+  answer.number = textToNumber(answer.word);
+  // Compared at full width: 65566 is not 30.
+  answer.accepted =
+      answer.number.ok && answer.number.value >= minimum && answer.number.value <= maximum;
+  return answer;
+}
+
 std::int16_t RangedNumberPrompt::askNumber(std::string_view prompt, std::int16_t minimum,
                                            std::int16_t maximum) {
   screen_.write(prompt);
   for (;;) {
     const int column = screen_.cursorColumn();
     const int row = screen_.cursorRow();
-    const std::string_view word = takeWord();
-    line_.discardRest();  // the next attempt always reads a new line
-    const NumberParse number = textToNumber(word);
-    // Compared at full width: 65566 is not 30.
-    if (number.ok && number.value >= minimum && number.value <= maximum) {
-      return static_cast<std::int16_t>(number.value);
-    }
+    const Answer answer = takeAnswer(minimum, maximum);
+    if (answer.accepted) return static_cast<std::int16_t>(answer.number.value);
     screen_.moveCursor(column, row);
     screen_.clearToLineEnd();
   }

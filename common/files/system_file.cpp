@@ -10,6 +10,11 @@ IoResult SystemFile::create(const char* name) {
   return platform::createFile(name, handle_);
 }
 
+IoResult SystemFile::openKeepingBytes(const char* name, bool& holdsBytes) {
+  flushScreen();
+  return platform::openFileKeepingBytes(name, holdsBytes);
+}
+
 IoResult SystemFile::openForReading(const char* name) {
   platform::discardFile(handle_);
   flushScreen();

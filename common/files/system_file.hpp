@@ -24,6 +24,10 @@ class SystemFile {
   // Creates the file or truncates it in place, for writing; a file still
   // open is closed first, without a report.
   [[nodiscard]] IoResult create(const char* name);
+  // Fails as create would, but keeps an existing file's bytes and leaves
+  // nothing open; a missing file is made, empty. holdsBytes tells whether
+  // the file holds any.
+  [[nodiscard]] static IoResult openKeepingBytes(const char* name, bool& holdsBytes);
   // Opens an existing file for reading only; a file still open is closed
   // first, without a report.
   [[nodiscard]] IoResult openForReading(const char* name);

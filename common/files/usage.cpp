@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kArgumentsLine =
     "Arguments are ignored, except one alone: -h or --help shows this text and\n"
     "-V or --version the version, and neither touches a file.\n";
+constexpr std::string_view kSlashHelpLine = "/? and -? alone show this text too.\n";
 
 }  // namespace
 
@@ -29,6 +30,16 @@ bool printError(std::string_view text, std::string* reason) {
   return platform::writeText(platform::Stream::error, text, reason);
 }
 
+bool isHelpSwitch(std::string_view argument) {
+  return argument == "-h" || argument == "--help" || argument == "/?" || argument == "-?";
+}
+
+std::string helpOptionLines() {
+  std::string lines = "  -h, --help     show this help and exit\n";
+  if (platform::usageListsSlashHelp()) lines += "  /?, -?         the same as --help\n";
+  return lines;
+}
+
 std::string usageErrorText(std::string_view program, std::string_view message) {
   std::string text(program);
   text.append(": ").append(message).append("\nTry '").append(program);
@@ -41,6 +52,7 @@ std::string usageOf(std::string_view program, std::string_view description) {
   text += description;
   text += "\n";
   text += kArgumentsLine;
+  if (platform::usageListsSlashHelp()) text += kSlashHelpLine;
   text += "\nManual: " + platform::manualReference(program) + "\n";
   return text;
 }
@@ -50,7 +62,7 @@ std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, std::s
   if (argc != 2) return std::nullopt;
   const std::string_view argument = argv[1];
   std::string text;
-  if (argument == "-h" || argument == "--help") {
+  if (isHelpSwitch(argument)) {
     text = usageOf(program, description);
   } else if (argument == "-V" || argument == "--version") {
     text = versionLine(program);
@@ -63,22 +75,6 @@ std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, std::s
   if (printText(text, &reason)) return 0;
   printError(std::string(program) + ": standard output: " + reason + "\n");
   return 1;
-}
-
-std::string shown(std::string_view raw) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (const char c : raw) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      text += "\\x";
-      text += kHex[byte >> 4U];
-      text += kHex[byte & 0xFU];
-    } else {
-      text += c;
-    }
-  }
-  return text;
 }
 
 }  // namespace duke

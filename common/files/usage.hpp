@@ -1,8 +1,9 @@
 // What the programs say about themselves: the version line of all four,
-// the one writer of their usage and messages, and the two arguments that
-// dukeinit and dukedit answer (-h/--help and -V/--version, each only when it
-// is the one argument given; every other argument, and any combination, is
-// ignored and the program builds its game as usual).
+// the one writer of their usage and messages, the switches that ask for the
+// usage, and the two arguments that dukeinit and dukedit answer (help and
+// -V/--version, each only when it is the one argument given; every other
+// argument, and any combination, is ignored and the program builds its game
+// as usual).
 #pragma once
 
 #include <optional>
@@ -30,10 +31,15 @@ namespace duke {
 bool printText(std::string_view text, std::string* reason = nullptr);
 bool printError(std::string_view text, std::string* reason = nullptr);
 
-// Text as a message shows it: a control byte (which the terminal would act
-// on) as \xHH, the rest as it is. For the arguments and file names that a
-// message echoes.
-[[nodiscard]] std::string shown(std::string_view text);
+// True for an argument that asks for the usage: -h, --help, and "/?" and
+// "-?", how Windows' programs are asked, on every system, so that habit
+// never runs a program that rebuilds a game.
+[[nodiscard]] bool isHelpSwitch(std::string_view argument);
+
+// The usage's line for the help switches, in a table of options ("  -h,
+// --help     show this help and exit"), with a line for "/?" and "-?" where
+// the system's users type them.
+[[nodiscard]] std::string helpOptionLines();
 
 // The usage of dukeinit or dukedit: "Usage: PROGRAM", the program's own
 // description (LF lines), the rule for arguments and where the manual is.
@@ -44,7 +50,7 @@ bool printError(std::string_view text, std::string* reason = nullptr);
 // comes as it is to be shown (its control bytes already escaped).
 [[nodiscard]] std::string usageErrorText(std::string_view program, std::string_view message);
 
-// When argv holds exactly one argument and it is "-h" or "--help", prints
+// When argv holds exactly one argument and it is a help switch, prints
 // usageOf(program, description); when it is "-V" or "--version", the
 // version line. Returns the exit status when it answered, before the
 // program touches any file or the terminal: 0, or 1 when standard output

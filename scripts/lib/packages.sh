@@ -10,6 +10,9 @@
 #                       e2fsprogs (chattr), strace (system-call faults) and
 #                       the scripts' linter (shellcheck) for the tests
 #   duke_need_fuzz      the build, and clang with its fuzzer run-time
+#   duke_need_deb       the build, and what its Debian package is made and
+#                       checked with: dpkg-dev (dpkg-shlibdeps), file and
+#                       binutils (readelf)
 #   duke_need_windows   the build, and the MinGW-w64 compiler (posix threads),
 #                       GoogleTest's source, Wine, tmux, python3 and the
 #                       locales' sources for the Windows build and its checks
@@ -69,6 +72,13 @@ duke_need_fuzz() {
     [ ! -f "$(clang --print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-x86_64.a" ]; then
     duke_need_package libclang-rt-14-dev
   fi
+}
+
+duke_need_deb() {
+  duke_need_build
+  duke_need_command dpkg-shlibdeps dpkg-dev
+  duke_need_command file file
+  duke_need_command readelf binutils
 }
 
 duke_need_windows() {
@@ -144,8 +154,7 @@ duke_need_ci() {
   duke_need_command python3 python3
   duke_need_command strace strace
   [ -x /usr/bin/time ] || duke_need_package time
-  duke_need_command dpkg-shlibdeps dpkg-dev
-  duke_need_command file file
+  duke_need_deb
   duke_need_command mmdebstrap mmdebstrap
   duke_need_command git git
   [ -f /etc/ssl/certs/ca-certificates.crt ] || duke_need_package ca-certificates
@@ -155,20 +164,25 @@ duke_install_missing() {  # script-name [check script]
   [ ${#duke_missing[@]} -eq 0 ] && [ ${#duke_foreign[@]} -eq 0 ] && return 0
   local wanted=("${duke_missing[@]}")
   if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-    echo "$1: installing ${wanted[*]}"
     local arch
-    for arch in "${duke_foreign[@]}"; do dpkg --add-architecture "$arch"; done
+    for arch in "${duke_foreign[@]}"; do
+      echo "$1: adding the architecture $arch to dpkg"
+      dpkg --add-architecture "$arch"
+    done
     duke_foreign=()
-    # Waits for another apt-get or dpkg to finish rather than failing at once.
-    # apt-get's messages are shown as they come and kept, for the one line
-    # that says why when the packages could not be installed.
+    # One progress line per step; apt-get's messages go to a log, shown
+    # (its last lines) only when the packages could not be installed, with
+    # the one line that says why. Waits for another apt-get or dpkg to
+    # finish rather than failing at once.
     local said status=0 why
     said=$(mktemp)
-    {
-      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update 2>&1 &&
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
-          --no-install-recommends "${wanted[@]}" 2>&1
-    } | tee "$said" || status=$?
+    echo "$1: updating the package lists (apt-get update)"
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update >"$said" 2>&1 || status=$?
+    if [ "$status" -eq 0 ]; then
+      echo "$1: installing ${wanted[*]}"
+      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
+        --no-install-recommends "${wanted[@]}" >>"$said" 2>&1 || status=$?
+    fi
     if [ "$status" -eq 0 ]; then
       rm -f "$said"
       duke_missing=()
@@ -185,6 +199,7 @@ duke_install_missing() {  # script-name [check script]
       why=$(sed -n 's/^E: //p' "$said" | tail -n 1)
       why="apt-get failed${why:+: $why}"
     fi
+    tail -n 20 "$said" >&2
     rm -f "$said"
     echo "$1: could not install ${wanted[*]}: $why" >&2
     exit 1

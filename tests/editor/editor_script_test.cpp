@@ -149,48 +149,66 @@ struct EarlyEnd {
 
 void PrintTo(const EarlyEnd& row, std::ostream* os) { *os << row.name; }
 
-// The recommended answers of every question but the last.
-std::string answersButTheLast() {
+std::string firstAnswers(std::size_t count) {
   std::string answers;
-  for (std::size_t i = 0; i + 1 < questions().size(); ++i)
-    answers += questions()[i].recommended + "\n";
+  for (std::size_t i = 0; i < count; ++i) answers += questions()[i].recommended + "\n";
   return answers;
 }
 
 class EditorScriptEarlyEnd : public ::testing::TestWithParam<EarlyEnd> {};
 
-TEST_P(EditorScriptEarlyEnd, InputEndingBeforeTheLastAnswerStopsAtOnceNamingTheSetting) {
+// GLOB.DAT is written only once the last answer is in, so a stop before it
+// leaves the settings of the game in the folder as they were (where a
+// folder had none, GLOB.DAT is there, empty, and nothing else).
+TEST_P(EditorScriptEarlyEnd, InputEndingBeforeTheLastAnswerStopsNamingTheSettingAndKeepsTheGame) {
   const EarlyEnd& c = GetParam();
-  GameFolder game;
-  game.putBundledMap();
-  for (const std::string& name : writtenFileNames()) game.put(name, "old " + name);
-  const GameBytes before = readGame(game);
-  RunOptions options;
-  options.input = c.input;
-  const RunResult run = runHeadless(DUKEDIT_PATH, game.path(), options);
-  EXPECT_EQ(run.exitCode, 255);
-  EXPECT_EQ(run.out, "");
-  // One line says which setting got no answer; it stands on its own line
-  // after the plain screen.
-  const std::string& asked = questions()[c.asked - 1].prompt;
-  const std::string message = lastLine(run.err);
-  EXPECT_NE(message.find(c.field), std::string::npos) << message;
-  EXPECT_NE(message.find(asked.substr(0, asked.size() - 3)), std::string::npos) << message;
-  EXPECT_EQ(run.err.back(), '\n');
-  EXPECT_EQ(run.err.find("input ended"), run.err.rfind("input ended")) << "said once";
-  expectOnlyGlobEmptied(game, before);
+  for (const bool heldAGame : {true, false}) {
+    SCOPED_TRACE(heldAGame ? "a folder holding a game" : "a fresh folder");
+    GameFolder game;
+    game.putBundledMap();
+    if (heldAGame) {
+      for (const std::string& name : writtenFileNames()) game.put(name, "old " + name);
+    }
+    const GameBytes before = readGame(game);
+    RunOptions options;
+    options.input = c.input;
+    const RunResult run = runHeadless(DUKEDIT_PATH, game.path(), options);
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_EQ(run.out, "");
+    // One line says which setting got no answer and what became of
+    // GLOB.DAT; it stands on its own line after the plain screen.
+    const std::string& asked = questions()[c.asked - 1].prompt;
+    const std::string message = lastLine(run.err);
+    EXPECT_NE(message.find(c.field), std::string::npos) << message;
+    EXPECT_NE(message.find(asked.substr(0, asked.size() - 3)), std::string::npos) << message;
+    const std::string left =
+        heldAGame ? "; GLOB.DAT is left as it was" : "; GLOB.DAT is left empty";
+    EXPECT_TRUE(message.ends_with(left)) << message;
+    EXPECT_EQ(run.err.back(), '\n');
+    EXPECT_EQ(run.err.find("input ended"), run.err.rfind("input ended")) << "said once";
+    if (heldAGame) {
+      expectGameAsItWas(game, before);
+    } else {
+      EXPECT_EQ(game.names(), (std::vector<std::string>{"GLOB.DAT", "MAPDATA.DAT"}));
+      EXPECT_EQ(game.get("GLOB.DAT").size(), 0u);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachSetting, EditorScriptEarlyEnd,
-    ::testing::Values(
-        EarlyEnd{"NoInput", "", "maxPlayers", 1},
-        EarlyEnd{"RefusedAnswersThenTheEnd", "30\n1000\nabc\n\n   \n", "brigandsPerManAtArms", 3},
-        // A last line without a line end is an answer, and is refused here.
-        EarlyEnd{"LastLineRefused", answersButTheLast() + "abc", questions().back().field,
-                 questions().size()},
-        EarlyEnd{"Utf16AllButTheLastAnswer", utf16WithMark(utf16Of(answersButTheLast())),
-                 questions().back().field, questions().size()}),
+    ::testing::Values(EarlyEnd{"NoInput", "", "maxPlayers", 1},
+                      EarlyEnd{"RefusedAnswersThenTheEnd", "30\n1000\nabc\n\n   \n",
+                               "brigandsPerManAtArms", 3},
+                      EarlyEnd{"SevenAnswers", firstAnswers(7), questions()[7].field, 8},
+                      EarlyEnd{"AllButTheLastAnswer", firstAnswers(questions().size() - 1),
+                               questions().back().field, questions().size()},
+                      // A last line without a line end is an answer, and is refused here.
+                      EarlyEnd{"LastLineRefused", firstAnswers(questions().size() - 1) + "abc",
+                               questions().back().field, questions().size()},
+                      EarlyEnd{"Utf16AllButTheLastAnswer",
+                               utf16WithMark(utf16Of(firstAnswers(questions().size() - 1))),
+                               questions().back().field, questions().size()}),
     [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 TEST(EditorScript, MegabytesOfRejectedAnswersTakeLinearTime) {

@@ -182,7 +182,9 @@ TEST_F(EditorOnTerminal, EveryLineInputKeyArrivesAndEscapeSequencesDoNothing) {
   EXPECT_EQ(cursor(), std::make_pair(9, afterPrompt(2)));
 }
 
-TEST_F(EditorOnTerminal, CtrlCAtAPromptStopsWithGlobDatEmptyAndTheTerminalAsFound) {
+// GLOB.DAT is written only after the last answer, so Ctrl-C at a prompt
+// leaves the game of the folder as it was, its settings too.
+TEST_F(EditorOnTerminal, CtrlCAtAPromptKeepsTheGamesSettingsAndTheTerminalAsFound) {
   for (const bool asByte : {false, true}) {
     SCOPED_TRACE(asByte ? "the byte 03 typed" : "SIGINT from the terminal");
     GameFolder folder;
@@ -207,7 +209,40 @@ TEST_F(EditorOnTerminal, CtrlCAtAPromptStopsWithGlobDatEmptyAndTheTerminalAsFoun
     EXPECT_EQ(terminal.cursor(), std::make_pair(10, 1));
     EXPECT_EQ(terminal.standardOutput(), "");
     expectTermiosEqual(terminal.terminalSettings(), terminal.initialSettings());
-    expectOnlyGlobEmptied(folder, before);
+    expectGameAsItWas(folder, before);
+  }
+}
+
+// At the first, an inner and the last prompt, in a folder holding a game
+// (every file as it was) and in a fresh one (GLOB.DAT made empty at the
+// start, nothing else).
+TEST_F(EditorOnTerminal, CtrlCAtTheFirstAnInnerAndTheLastPromptLeavesTheFolderAsItWas) {
+  for (const std::size_t answered : {0U, 7U, 14U}) {
+    for (const bool heldAGame : {true, false}) {
+      SCOPED_TRACE(std::to_string(answered) + " answers, " + (heldAGame ? "a game" : "fresh"));
+      GameFolder folder;
+      if (heldAGame) {
+        makeGame(folder);
+      } else {
+        folder.putBundledMap();
+      }
+      const auto before = snapshot(folder);
+      PtyScreen terminal(25, 80);
+      terminal.spawn({DUKEDIT_PATH}, folder.path().c_str());
+      ASSERT_TRUE(terminal.waitForKeyWait());
+      for (std::size_t i = 0; i < answered; ++i) {
+        terminal.send(questions()[i].recommended + "\r");
+        ASSERT_TRUE(terminal.waitForKeyWait());
+      }
+      terminal.interrupt();
+      ASSERT_EQ(terminal.waitForExit(), 255);
+      if (heldAGame) {
+        EXPECT_TRUE(snapshot(folder) == before) << "a file changed";
+      } else {
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"GLOB.DAT", "MAPDATA.DAT"}));
+        EXPECT_EQ(folder.get("GLOB.DAT").size(), 0u);
+      }
+    }
   }
 }
 

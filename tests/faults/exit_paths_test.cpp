@@ -82,16 +82,18 @@ const ExitRow kRows[] = {
     {"InitFatalSignal",              Program::init, fifoMapSource,    Moment::openingMapSource, signal(SIGSEGV), 128 + SIGSEGV, false, "ccccx0uu", kHoldLine},
     {"EditNormalEnd",                Program::edit, nothing,          Moment::runsToItsEnd,     nullptr,         0,   false, "ccccuccc", kDoneLine},
     {"EditErrorStop",                Program::edit, noMapSource,      Moment::runsToItsEnd,     nullptr,         2,   true,  "cccc-0uu", kHoldLine},
-    // GLOB.DAT was created, empty, before the first question.
-    {"EditInterruptAtAPrompt",       Program::edit, nothing,          Moment::atFirstPrompt,    interrupt,       255, false, "0uuuuuuu", "^C"},
-    {"EditTerminateAtAPrompt",       Program::edit, nothing,          Moment::atFirstPrompt,    signal(SIGTERM), 255, false, "0uuuuuuu", "Maximum number of players"},
-    {"EditHangUpAtAPrompt",          Program::edit, nothing,          Moment::atFirstPrompt,    signal(SIGHUP),  255, false, "0uuuuuuu", "Maximum number of players"},
+    // GLOB.DAT is written only after the last answer: at a prompt it still
+    // holds the older game's settings.
+    {"EditInterruptAtAPromptKeepsGlobDat", Program::edit, nothing,    Moment::atFirstPrompt,    interrupt,       255, false, "uuuuuuuu", "^C"},
+    {"EditTerminateAtAPromptKeepsGlobDat", Program::edit, nothing,    Moment::atFirstPrompt,    signal(SIGTERM), 255, false, "uuuuuuuu", "Maximum number of players"},
+    {"EditHangUpAtAPromptKeepsGlobDat",    Program::edit, nothing,    Moment::atFirstPrompt,    signal(SIGHUP),  255, false, "uuuuuuuu", "Maximum number of players"},
     // The signal cuts the open short: no report, no later file.
     {"EditInterruptInTheBuild",      Program::edit, fifoMapSource,    Moment::openingMapSource, interrupt,       255, false, "ccccx0uu", "^C"},
     {"EditTerminateInTheBuild",      Program::edit, fifoMapSource,    Moment::openingMapSource, signal(SIGTERM), 255, false, "ccccx0uu", kHoldLine},
     {"EditHangUpInTheBuild",         Program::edit, fifoMapSource,    Moment::openingMapSource, signal(SIGHUP),  255, false, "ccccx0uu", kHoldLine},
-    // Five answers, then the end of the input: the sixth setting got none.
-    {"EditScriptedInputEnds",        Program::edit, nothing,          Moment::runsToItsEnd,     nullptr,         255, false, "0uuuuuuu", questions()[5].field.c_str(), kFiveAnswers.c_str()},
+    // Five answers, then the end of the input: the sixth setting got none,
+    // and GLOB.DAT keeps the older game's settings.
+    {"EditScriptedInputEndsKeepsGlobDat", Program::edit, nothing,     Moment::runsToItsEnd,     nullptr,         255, false, "uuuuuuuu", questions()[5].field.c_str(), kFiveAnswers.c_str()},
 };
 // clang-format on
 

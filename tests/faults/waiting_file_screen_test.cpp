@@ -53,6 +53,7 @@ struct WaitCase {
   bool answered;               // dukedit: every answer typed first
   const char* lastRow;         // the lowest row with text, blanks trimmed
   std::pair<int, int> cursor;  // {row, column} where the screen model has it
+  int closesBefore = 0;        // closes of the file let through before the one held
 };
 
 void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
@@ -75,10 +76,12 @@ const WaitCase kCases[] = {
   {"InitNewsCreate",    Program::init, "NEWS.DAT",    Operation::create, false, kHoldLine,  {11, 1}},
   {"InitNewsWrite",     Program::init, "NEWS.DAT",    Operation::write,  false, kHoldLine,  {11, 1}},
   {"InitNewsClose",     Program::init, "NEWS.DAT",    Operation::close,  false, kDoneLine,  {15, 1}},
-  // dukedit clears the screen before GLOB.DAT is created and writes it after the last Enter.
+  // dukedit clears the screen before it checks that GLOB.DAT can be written
+  // (an open and a close), and writes it after the last Enter.
   {"EditGlobCreate",    Program::edit, "GLOB.DAT",    Operation::create, false, "",         {1, 1}},
+  {"EditGlobCheckClose", Program::edit, "GLOB.DAT",   Operation::close,  false, "",         {1, 1}},
   {"EditGlobWrite",     Program::edit, "GLOB.DAT",    Operation::write,  true,  kLastAnswer.c_str(), {kLastAnswerRow + 1, 1}},
-  {"EditGlobClose",     Program::edit, "GLOB.DAT",    Operation::close,  true,  kLastAnswer.c_str(), {kLastAnswerRow + 1, 1}},
+  {"EditGlobClose",     Program::edit, "GLOB.DAT",    Operation::close,  true,  kLastAnswer.c_str(), {kLastAnswerRow + 1, 1}, 1},
   {"EditPlayerCreate",  Program::edit, "PLAYER.DAT",  Operation::create, true,  kHoldLine,  {25, 1}},
   {"EditMapSourceRead", Program::edit, "MAPDATA.DAT", Operation::read,   true,  kHoldLine,  {25, 1}},
   {"EditNewsClose",     Program::edit, "NEWS.DAT",    Operation::close,  true,  kDoneLine,  {25, 1}},
@@ -188,9 +191,10 @@ class CloseHolder {
     if (out < 0 || sendmsg(out, &message, 0) != 1) fail("sendmsg");
   }
 
-  // Lets every close through until the program closes the file, then holds
-  // that one. False at the deadline or when the program ended.
-  bool holdCloseOf(pid_t pid, const std::string& file) {
+  // Lets every close through until the program closes the file for the
+  // time after the `before` closes of it, then holds that one. False at the
+  // deadline or when the program ended.
+  bool holdCloseOf(pid_t pid, const std::string& file, int before) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     if (listener_ < 0 && !receiveListener(pid, end)) return false;
     while (std::chrono::steady_clock::now() < end) {
@@ -200,7 +204,9 @@ class CloseHolder {
       struct seccomp_notif request {};
       if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) continue;
       const long fd = static_cast<long>(request.data.args[0]);
-      if (static_cast<pid_t>(request.pid) == pid && fdNamesFile(pid, fd, file)) return true;
+      if (static_cast<pid_t>(request.pid) == pid && fdNamesFile(pid, fd, file) && before-- == 0) {
+        return true;
+      }
       struct seccomp_notif_resp response {};
       response.id = request.id;
       response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
@@ -285,7 +291,7 @@ TEST_P(WaitingFileScreen, ShowsEverythingWrittenBefore) {
   bool waiting = false;
   std::thread closes;
   if (c.operation == Operation::close) {
-    closes = std::thread([&] { waiting = holder.holdCloseOf(screen.pid(), file); });
+    closes = std::thread([&] { waiting = holder.holdCloseOf(screen.pid(), file, c.closesBefore); });
   }
   if (c.answered) {
     const bool prompted = screen.waitForKeyWait();

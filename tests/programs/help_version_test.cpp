@@ -1,6 +1,6 @@
-// -h/--help and -V/--version, each alone, answer on standard output and
-// touch nothing: in a folder that holds a game, every file stays byte for
-// byte as it was. Any other arguments are ignored and the game is built.
+// -h/--help (and Windows' own /? and -?) and -V/--version, each alone, answer on standard output
+// and touch nothing: in a folder that holds a game, every file stays byte for byte as it was. Any
+// other arguments are ignored and the game is built.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,8 +32,10 @@ void expectAnswer(const std::string& program, const std::string& argument, const
   }
 }
 
-// "-h" prints as "h", "--version" as "version".
+// "-h" prints as "h", "--version" as "version", "/?" as "slash_question", "-?" as "question".
 std::string argumentName(const std::string& argument) {
+  if (argument == "/?") return "slash_question";
+  if (argument == "-?") return "question";
   return argument.substr(argument.find_first_not_of('-'));
 }
 
@@ -71,7 +73,8 @@ TEST_P(HelpAndVersion, AloneTheyAnswerAndLeaveTheGameAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(EachForm, HelpAndVersion,
                          ::testing::Combine(::testing::ValuesIn(kPrograms),
-                                            ::testing::Values("-h", "--help", "-V", "--version")),
+                                            ::testing::Values("-h", "--help", "/?", "-?", "-V",
+                                                              "--version")),
                          answerCaseName);
 
 // A standard output that takes nothing (a full disk) is a failure: exit
@@ -128,7 +131,6 @@ const std::vector<OtherArguments> kOtherArguments = {
     {"JoinedShortForms", {"-hV"}},
     {"VersionWithValue", {"--version=1"}},
     {"LowerCaseV", {"-v"}},
-    {"SlashQuestionMark", {"/?"}},
 };
 
 using OtherCase = std::tuple<Program, OtherArguments>;

@@ -78,7 +78,9 @@ narrow=$scratch/narrow
 only_path() { # command...
   local c
   mkdir -p "$narrow"
-  for c in "$@"; do ln -sf "$(command -v "$c")" "$narrow/$c"; done
+  for c in "$@"; do
+    if [ ! -e "$tools/$c" ]; then ln -sf "$(command -v "$c")" "$narrow/$c"; fi
+  done
   cp -p "$tools"/* "$narrow/"
   rm -f "$narrow/cmake"
 }
@@ -184,17 +186,103 @@ case "$case" in
     edit=$(sed -n 's/^Other settings: //p' <<<"$out")
     look=$(sed -n 's/^Look at it:     //p' <<<"$out")
     cd "$scratch"
-    # dukedit, given no answers, stops at the first prompt with GLOB.DAT
-    # emptied: it ran, in that folder.
+    # dukedit, given no answers, stops at the first prompt and says it left
+    # the game's GLOB.DAT as it was (it keeps its bytes until the last
+    # answer): it ran, in that folder.
     run bash -c "$edit"
     expect_eq "$edit: exit code" 255 "$code"
     expect_has "$edit" "the input ended before an answer for maxPlayers" "$err"
-    if [ ! -f "$scratch/here/bob's game/GLOB.DAT" ] || [ -s "$scratch/here/bob's game/GLOB.DAT" ]; then
+    expect_has "$edit" "GLOB.DAT is left as it was" "$err"
+    if [ ! -s "$scratch/here/bob's game/GLOB.DAT" ]; then
       fail "$edit did not run dukedit in the game's folder"
     fi
     run bash -c "$look"
     expect_eq "$look: exit code ($err)" 0 "$code"
     expect_has "$look" "MAPDATA.DAT: map source" "$out"
+    ;;
+
+  FailureAfterTheFolderIsMadeLeavesNothing)
+    # A full file system (a small tmpfs, filled) and a read-only parent (a
+    # read-only bind mount), in a mount namespace of the case's own: one
+    # line naming the step and the system's reason, exit 1, nothing left
+    # that blocks the same command, which succeeds once room is made.
+    if [ -z "${DUKE_CASE_NAMESPACE-}" ]; then
+      said=$(unshare -m --propagation private true 2>&1) || skip "unshare -m: ${said##*: }"
+      exec env DUKE_CASE_NAMESPACE=1 unshare -m --propagation private bash "$0" "$case"
+    fi
+    make_kit
+    disk=$scratch/disk
+    mkdir "$disk"
+    said=$(mount -t tmpfs -o size=256k tmpfs "$disk" 2>&1) || skip "mount -t tmpfs: ${said##*: }"
+    # Full but for one page: room for the map source, none for the game.
+    head -c 4096 /dev/zero >"$disk/room"
+    head -c 1M /dev/zero >"$disk/filler" 2>/dev/null || true
+    for step in "writing the map source" dukeinit; do
+      [ "$step" = dukeinit ] || head -c 4096 /dev/zero >>"$disk/filler" 2>/dev/null || true
+      room_left=" room"
+      [ "$step" != dukeinit ] || { rm "$disk/room" && room_left=; }
+      for how in named default; do
+        cd "$disk"
+        if [ "$how" = named ]; then
+          run "$kit/scripts/new-game" "$disk/game"
+        else
+          run "$kit/scripts/new-game"
+        fi
+        expect_eq "$step, $how folder: exit code" 1 "$code"
+        expect_eq "$step, $how folder: lines on standard error ($err)" 1 "$(grep -c . <<<"$err")"
+        expect_has "$step, $how folder" "new-game: $step" "$err"
+        if [ "$step" = dukeinit ]; then
+          expect_has "$step, $how folder" ": Runtime error 101 at " "$err"
+        else
+          expect_has "$step, $how folder" ": No space left on device" "$err"
+        fi
+        left=$(cd "$disk" && echo *)
+        expect_eq "$step, $how folder: what is left" "filler${room_left}" "$left"
+      done
+    done
+    rm "$disk/filler"
+    run "$kit/scripts/new-game" "$disk/game"
+    expect_eq "with room made: exit code ($err)" 0 "$code"
+    expect_game "$disk/game"
+    cd "$scratch"
+    umount "$disk"
+
+    parent=$scratch/parent
+    mkdir "$parent"
+    mount --bind "$parent" "$parent"
+    said=$(mount -o remount,bind,ro "$parent" 2>&1) || skip "mount -o remount,bind,ro: ${said##*: }"
+    for how in named default; do
+      cd "$parent"
+      if [ "$how" = named ]; then
+        run "$kit/scripts/new-game" "$parent/game"
+      else
+        run "$kit/scripts/new-game"
+      fi
+      expect_eq "read-only parent, $how folder: exit code" 1 "$code"
+      expect_eq "read-only parent, $how folder: standard error" 1 "$(grep -c . <<<"$err")"
+      expect_has "read-only parent, $how folder" "new-game: making the folder " "$err"
+      expect_has "read-only parent, $how folder" ": Read-only file system" "$err"
+    done
+    mount -o remount,bind,rw "$parent"
+    run "$kit/scripts/new-game" "$parent/game"
+    expect_eq "the parent writable: exit code ($err)" 0 "$code"
+    expect_game "$parent/game"
+    cd "$scratch"
+    umount "$parent"
+    ;;
+
+  ClosedStreamsMakeTheSameGame)
+    # Started with its standard streams closed and no terminal, as a cron
+    # job may start it: the same whole game, exit 0.
+    make_kit
+    cd "$scratch"
+    for closed in '<&-' '>&-' '2>&-' '<&- >&- 2>&-'; do
+      rm -rf game
+      code=0
+      setsid -w bash -c "exec \"\$0\" game $closed" "$kit/scripts/new-game" || code=$?
+      expect_eq "closed $closed: exit code" 0 "$code"
+      expect_game game
+    done
     ;;
 
   ReadOnlyKitUsesItsBuiltPrograms)
@@ -248,12 +336,22 @@ case "$case" in
     done
     ;;
 
-  UnreachableMirrorSaidInOneLine)
-    # Run as root without a reachable mirror (apt-get's messages as Debian
-    # 12's apt gives them): one line of the script's own, exit 1.
+  InstallsQuietlyWithALog)
+    # Run as root, apt-get's messages go to a log: on success nothing of
+    # them is shown, only a line per step; without a reachable mirror
+    # (apt-get's messages as Debian 12's apt gives them) their last lines
+    # and the script's one line, on standard error. No log is left.
     make_kit
     fake id 'echo 0'
-    fake apt-get 'for a; do
+    # The apt-get of a mirror that answers: many lines, and the fake cmake
+    # in place once "installed".
+    apt_ok="for a; do
+  case \$a in
+    update) for n in \$(seq 40); do echo \"Get:\$n http://deb.debian.org/debian bookworm/main\"; done; exit 0 ;;
+    install) for n in \$(seq 300); do echo \"Unpacking package \$n\"; done; cp '$tools/cmake' '$narrow/cmake'; exit 0 ;;
+  esac
+done"
+    apt_unreachable='for a; do
   case $a in
     update)
       echo "Err:1 http://127.0.0.1:9/debian bookworm InRelease"
@@ -264,18 +362,139 @@ case "$case" in
     install) echo "E: Unable to locate package cmake" >&2; exit 100 ;;
   esac
 done'
-    only_path bash dirname ls mktemp tee sed grep head tail rm
+    mkdir "$scratch/tmp"
     cd "$scratch"
-    run env PATH="$narrow" "$kit/scripts/new-game" game
-    expect_eq "exit code" 1 "$code"
-    expect_eq "the last line" "scripts/new-game: could not install cmake make g++: the package mirror could not be reached (Could not connect to 127.0.0.1:9 (127.0.0.1). - connect (111: Connection refused))" \
-      "$(tail -n 1 <<<"$err")"
-    [ ! -e game ] || fail "new-game made its folder"
+    for mirror in ok unreachable; do
+      if [ "$mirror" = ok ]; then fake apt-get "$apt_ok"; else fake apt-get "$apt_unreachable"; fi
+      rm -rf "$narrow" game
+      only_path bash dirname ls mktemp sed grep head tail rm cp cat mkdir seq nproc find date
+      run env PATH="$narrow" TMPDIR="$scratch/tmp" "$kit/scripts/new-game" game
+      expect_eq "$mirror: the progress lines" "scripts/new-game: updating the package lists (apt-get update)
+scripts/new-game: installing cmake make g++" "$(grep '^scripts/new-game: ' <<<"$out")"
+      [[ "$out$err" != *Get:1* && "$out$err" != *Unpacking* ]] || fail "$mirror: apt-get's messages were shown"
+      expect_eq "$mirror: what is left in TMPDIR" "" "$(ls -A "$scratch/tmp")"
+      if [ "$mirror" = ok ]; then
+        expect_eq "ok: exit code ($err)" 0 "$code"
+        expect_game game
+      else
+        expect_eq "unreachable: exit code" 1 "$code"
+        expect_eq "unreachable: standard error" "Err:1 http://127.0.0.1:9/debian bookworm InRelease
+  Could not connect to 127.0.0.1:9 (127.0.0.1). - connect (111: Connection refused)
+W: Failed to fetch http://127.0.0.1:9/debian/dists/bookworm/InRelease  Could not connect to 127.0.0.1:9 (127.0.0.1). - connect (111: Connection refused)
+W: Some index files failed to download. They have been ignored, or old ones used instead.
+E: Unable to locate package cmake
+scripts/new-game: could not install cmake make g++: the package mirror could not be reached (Could not connect to 127.0.0.1:9 (127.0.0.1). - connect (111: Connection refused))" "$err"
+        [ ! -e game ] || fail "new-game made its folder"
+      fi
+    done
+    ;;
+
+  SudoInstallsAsRootAndBuildsAsTheUser)
+    # Run through sudo, both scripts install as root what new-game and
+    # scripts/test need, and build as the user who ran sudo: every file in
+    # the kit and the game is the user's. As root, for real, with nobody as
+    # the user; otherwise with an id that says root while sudo's variables
+    # are set, and a setpriv that only runs the command.
+    make_kit
+    if [ "$(id -u)" -eq 0 ]; then
+      sudo_env=(SUDO_USER=nobody SUDO_UID=65534 SUDO_GID=65534)
+      failed=$(setpriv --reuid=65534 --regid=65534 --init-groups -- true 2>&1) ||
+        skip "setpriv --reuid=65534: $failed"
+    else
+      sudo_env=(SUDO_USER="$(id -un)" SUDO_UID="$(id -u)" SUDO_GID="$(id -g)")
+      fake id 'if [ -n "${SUDO_USER:-}" ] && [ "$1" = -u ]; then echo 0; else exec /usr/bin/id "$@"; fi'
+      fake setpriv 'while [ "$1" != -- ]; do shift; done; shift; exec "$@"'
+    fi
+    user_uid=${sudo_env[1]#SUDO_UID=}
+    fake cmake "echo \"cmake as \$(id -u)\${SUDO_USER:+ under sudo} \$*\" >>'$scratch/cmake.log'"
+    # Installing puts the fake cmake, and commands that do nothing for the
+    # other tools the scripts look for, on the PATH.
+    fake apt-get "echo \"apt-get \$*\" >>'$scratch/apt.log'
+case \" \$* \" in *' install '*)
+  cp '$tools/cmake' '$narrow/cmake'
+  for c in make g++ pkg-config chattr strace; do cp '$tools/nothing' '$narrow'/\$c; done ;;
+esac"
+    fake nothing 'exit 0'
+    mkdir "$scratch/here"
+    touch "$scratch/cmake.log"
+    chmod 666 "$scratch/cmake.log"
+    chown -R "$user_uid" "$kit" "$scratch/here"
+    only_path bash dirname ls mktemp sed grep head tail rm cp cat mkdir nproc find date \
+      id setpriv env getent cut stat awk
+    cd "$scratch/here"
+    run env PATH="$narrow" "${sudo_env[@]}" "$kit/scripts/new-game" game
+    expect_eq "sudo new-game: exit code ($err)" 0 "$code"
+    installed=$(sed -n 's/^apt-get .*install -y --no-install-recommends //p' "$scratch/apt.log")
+    for package in cmake make g++ pkg-config e2fsprogs strace libvterm-dev; do
+      [[ " $installed " == *" $package "* ]] || fail "sudo new-game did not install $package: [$installed]"
+    done
+    expect_game game
+    # scripts/test, through sudo too, once the packages are there.
+    run env PATH="$narrow:$PATH" "${sudo_env[@]}" "$kit/scripts/test"
+    expect_eq "sudo scripts/test: exit code ($err)" 0 "$code"
+    expect_eq "cmake's runs, each as the user and not under sudo" \
+      "cmake as $user_uid --preset release
+cmake as $user_uid --build --preset release --parallel ${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+cmake as $user_uid --workflow --preset ci" "$(<"$scratch/cmake.log")"
+    expect_eq "the files that are not the user's" "" "$(find "$kit" "$scratch/here" ! -uid "$user_uid")"
+    # A kit that is root's (cloned in sudo -i's root shell) is built as root.
+    if [ "$(id -u)" -eq 0 ]; then
+      chown -R 0:0 "$kit"
+      run env PATH="$narrow" "${sudo_env[@]}" "$kit/scripts/new-game" game2
+      expect_eq "sudo new-game in root's kit: exit code ($err)" 0 "$code"
+      expect_eq "sudo new-game in root's kit: the build" "cmake as 0 under sudo --build --preset release --parallel ${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+        "$(tail -n 1 "$scratch/cmake.log")"
+    fi
+    ;;
+
+  UnwritableBuildFolderNamedWithItsMend)
+    # A build folder left by a run as root (or made read-only) in a kit the
+    # user owns: both scripts say so in one line with the command that
+    # mends it, before building; after that command they build.
+    make_kit
+    mkdir -p "$kit/build/ci"
+    as_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+      chown -R 65534:65534 "$kit"
+      as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+      failed=$("${as_user[@]}" true 2>&1) || skip "setpriv --reuid=65534: $failed"
+      me=nobody
+    else
+      me=$(id -un)
+    fi
+    mkdir "$scratch/here"
+    chmod 777 "$scratch/here" "$scratch"
+    cd "$scratch/here"
+    for row in "new-game game:release" "test:ci"; do
+      read -r -a call <<<"${row%:*}"
+      folder=$kit/build/${row#*:}
+      if [ "$(id -u)" -eq 0 ]; then
+        chown 0:0 "$folder"
+        owner=root
+        mend="sudo chown -R $me: $(printf %q "$kit/build")"
+      else
+        chmod a-w "$folder"
+        owner=$me
+        mend="chmod -R u+rwX $(printf %q "$kit/build")"
+      fi
+      rm -f "$scratch/cmake.log"
+      run "${as_user[@]}" "$kit/scripts/${call[0]}" "${call[@]:1}"
+      name=${call[0]/test/scripts\/test}
+      expect_eq "${call[0]}: exit code" 1 "$code"
+      expect_eq "${call[0]}: standard error" "$name: the build folder $kit/build cannot be written by $me ($folder is $owner's and not writable): mend it with: $mend" "$err"
+      [ ! -e "$scratch/cmake.log" ] || fail "${call[0]} ran cmake"
+      # The mend, as printed (sudo aside: this is root already).
+      bash -c "${mend#sudo }"
+      run "${as_user[@]}" "$kit/scripts/${call[0]}" "${call[@]:1}"
+      expect_eq "${call[0]} after the mend: exit code ($err)" 0 "$code"
+    done
     ;;
 
   SkipSummaryGroupsTracedTests)
     # scripts/test's summary of skipped tests: one group per reason, a
-    # SCOPED_TRACE under the reason not part of it.
+    # SCOPED_TRACE under the reason not part of it, and reasons that differ
+    # only in their numbers one group with each test's numbers (a number
+    # the same for every test stays in the reason).
     cat >"$scratch/LastTest.log" <<'EOF'
 1/3 Testing: Faults.ReadOnlyMount
 1/3 Test: Faults.ReadOnlyMount
@@ -298,12 +517,34 @@ fault_matrix_test.cpp:55: Skipped
 cannot make fixture: chattr +i: Operation not supported
 on this file system
 [  SKIPPED ] Faults.Immutable (0 ms)
+4/7 Test: Each/LargeFile.KeepsMemoryFlat/Check
+view_faults_test.cpp:578: Skipped
+peak memory of 51234 KB is AddressSanitizer's; measured in the other builds
+[  SKIPPED ] Each/LargeFile.KeepsMemoryFlat/Check (9 ms)
+5/7 Test: Faults.Locale
+fault_matrix_test.cpp:60: Skipped
+no locale of 8 bits
+[  SKIPPED ] Faults.Locale (0 ms)
+6/7 Test: Each/LargeFile.KeepsMemoryFlat/Show
+view_faults_test.cpp:578: Skipped
+peak memory of 987 KB is AddressSanitizer's; measured in the other builds
+[  SKIPPED ] Each/LargeFile.KeepsMemoryFlat/Show (9 ms)
+7/7 Test: Faults.OtherLocale
+fault_matrix_test.cpp:60: Skipped
+no locale of 8 bits
+[  SKIPPED ] Faults.OtherLocale (0 ms)
 EOF
     expect_eq "the summary" "  cannot make fixture: mount: Operation not permitted:
     Faults.ReadOnlyMount
     Faults.TinyDisk
   cannot make fixture: chattr +i: Operation not supported on this file system:
-    Faults.Immutable" "$(awk -f "$KIT_SOURCE/scripts/lib/skipped-tests.awk" "$scratch/LastTest.log")"
+    Faults.Immutable
+  peak memory of N KB is AddressSanitizer's; measured in the other builds:
+    Each/LargeFile.KeepsMemoryFlat/Check (N = 51234)
+    Each/LargeFile.KeepsMemoryFlat/Show (N = 987)
+  no locale of 8 bits:
+    Faults.Locale
+    Faults.OtherLocale" "$(awk -f "$KIT_SOURCE/scripts/lib/skipped-tests.awk" "$scratch/LastTest.log")"
     ;;
 
   ReadmeByHandBlockRunsBeforeInstall)

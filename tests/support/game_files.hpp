@@ -195,13 +195,13 @@ inline std::map<std::string, FileSnapshot> snapshot(const GameFolder& folder) {
 }
 #endif
 
-// A stopped dukedit run: GLOB.DAT emptied, every other file as it was.
-inline void expectOnlyGlobEmptied(const GameFolder& game, const GameBytes& before) {
+// A dukedit run stopped before its last answer: every file of the game in
+// the folder as it was, GLOB.DAT too.
+inline void expectGameAsItWas(const GameFolder& game, const GameBytes& before) {
   const GameBytes after = readGame(game);
-  ASSERT_EQ(after.count("GLOB.DAT"), 1u);
-  EXPECT_EQ(after.at("GLOB.DAT").size(), 0u);
   for (const std::string& name : writtenFileNames()) {
-    if (name != "GLOB.DAT") {
+    ASSERT_EQ(after.count(name), before.count(name)) << name;
+    if (before.count(name) != 0) {
       EXPECT_EQ(after.at(name), before.at(name)) << name;
     }
   }

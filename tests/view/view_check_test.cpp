@@ -15,10 +15,14 @@ using namespace duke::testing;
 
 namespace {
 
-// The finding lines of a check's output: every line but the summary.
+// The finding lines of a check's output: every line but the summary and
+// the line that tells of a game in play.
 std::vector<std::string> findings(const RunResult& run) {
   std::vector<std::string> lines = splitLines(run.out);
   if (!lines.empty()) lines.pop_back();
+  std::erase_if(lines, [](const std::string& line) {
+    return line.find(": a game in play (") != std::string::npos;
+  });
   return lines;
 }
 
@@ -449,4 +453,48 @@ TEST(ViewCheck, AFolderWithoutAGameOrNoFolderAtAll) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "dukeview: nowhere: no such folder\n");
+}
+
+// A game that has been played (players in PLAYER.DAT, news past the four
+// lines of a new game) is told in one line before the summary, which
+// names the programs that would replace it; it is no problem, so the exit
+// status is what the findings make it.
+struct InPlayCase {
+  const char* name;
+  std::size_t players;
+  std::string newsAdded;  // after the new game's four lines
+  std::string note;       // "" when the game is not in play
+  int exitCode;
+};
+
+TEST(ViewCheck, AGameInPlayIsToldAndIsNoProblem) {
+  const std::string replaced = "); dukeinit or dukedit in this folder replace it with a new game";
+  const InPlayCase cases[] = {
+      {"new game", 0, "", "", 0},
+      {"one player", 1, "", ".: a game in play (1 player" + replaced, 0},
+      {"a fifth line", 0, "Day 2\r\n",
+       ".: a game in play (news past the first four lines" + replaced, 0},
+      {"a byte without its line end", 0, "x",
+       ".: a game in play (news past the first four lines" + replaced, 1},
+      {"both", 3, "Day 2\r\n",
+       ".: a game in play (3 players, news past the first four lines" + replaced, 0},
+  };
+  for (const InPlayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder folder;
+    makeGame(folder);
+    folder.put("PLAYER.DAT", std::string(c.players * 590, '\0'));
+    const Bytes news = folder.get("NEWS.DAT");
+    folder.put("NEWS.DAT", std::string(news.begin(), news.end()) + c.newsAdded);
+    const RunResult run = runView(folder.path(), {"check"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    const std::vector<std::string> lines = splitLines(run.out);
+    ASSERT_FALSE(lines.empty());
+    const std::vector<std::string> before(lines.begin(), lines.end() - 1);
+    const bool told = std::find(before.begin(), before.end(), c.note) != before.end();
+    EXPECT_EQ(told, !c.note.empty()) << run.out;
+    EXPECT_NE(lines.back().find(c.exitCode == 0 ? "no problems found" : "1 problem found"),
+              std::string::npos)
+        << run.out;
+  }
 }

@@ -268,7 +268,7 @@ std::vector<HostileCase> hostileCases() {
        1,
        "GEN.DAT: is a directory\n",
        ""},
-      // Names the user gave: C1 codes, in UTF-8 or as a byte alone, shown as '?'.
+      // Names the user gave: C1 codes, in UTF-8 or as a byte alone, shown as \xHH.
       {"C1CodeInAFileNameInShow",
        game,
        {"show",
@@ -276,7 +276,7 @@ std::vector<HostileCase> hostileCases() {
         "2J"},
        2,
        "",
-       "dukeview: x?2J: No such file or directory\n"},
+       "dukeview: x\\xC2\\x9B2J: No such file or directory\n"},
       {"C1ByteInAFolderNameInCheck",
        game,
        {"check",
@@ -284,7 +284,7 @@ std::vector<HostileCase> hostileCases() {
         "2J"},
        2,
        "",
-       "dukeview: y?2J: no such folder\n"},
+       "dukeview: y\\x9B2J: no such folder\n"},
       {"ControlBytesInCheck", hostile, {"check"}, 1, "(country 1) stands at column 50", ""},
       {"ControlBytesInCheckOfTheMapSource",
        hostile,
@@ -517,6 +517,33 @@ INSTANTIATE_TEST_SUITE_P(EveryCall, FailedFileCall, ::testing::ValuesIn(sweepRow
                            return rowName(info.param.args) + "_" +
                                   strerrorname_np(info.param.error);
                          });
+
+// A file that ends before the size it had when it was opened (the system
+// says "the end" at a read that had bytes to give, as when the file is cut
+// short by another program meanwhile): the news log as the record files,
+// one line and status 2, in either pass of show's and in show --json.
+TEST(ShrinkingFile, IsReportedAsGotShorterWhileItWasRead) {
+  FIXTURE_UNAVAILABLE(straceUnavailable());
+  GameFolder folder;
+  makeGame(folder);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"show", "NEWS.DAT"}, {"show", "--json", "NEWS.DAT"}, {"show", "GEN.DAT"}}) {
+    std::vector<LoggedCall> reads;
+    for (const LoggedCall& call :
+         fileCalls(traceCalls(DUKEVIEW_PATH, folder.path(), "openat,read,close", {}, args))) {
+      if (call.name == "read" && call.text.find(" = 0") == std::string::npos) reads.push_back(call);
+    }
+    ASSERT_FALSE(reads.empty()) << rowName(args);
+    for (const LoggedCall& call : reads) {
+      SCOPED_TRACE(rowName(args) + ", read #" + std::to_string(call.when) + ": " + call.text);
+      const RunResult run =
+          runTraced(DUKEVIEW_PATH, folder.path(),
+                    {"-e", "inject=read:retval=0:when=" + std::to_string(call.when)}, args);
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_EQ(run.err, "dukeview: " + args.back() + ": the file got shorter while it was read\n");
+    }
+  }
+}
 
 namespace {
 

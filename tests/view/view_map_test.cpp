@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "dukeview: --color and --plain belong to map\n"},
         UsageCase{"ControlBytesInAnOption",
                   {"map", "--\x1b]0;x\a"},
-                  "dukeview: unknown option '--?]0;x?'\n"}),
+                  "dukeview: unknown option '--\\x1B]0;x\\x07'\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewCommandLine, NamesAFileItCannotReadAndAnswersHelpAndVersion) {

@@ -29,6 +29,13 @@ inline constexpr FileHandle kNoFile = -1;
 // a new file renamed over the old one.
 [[nodiscard]] IoResult createFile(const char* name, FileHandle& file);
 
+// Opens the file for writing as createFile does, and fails as it would (a
+// folder of the name, a read-only file or folder), but keeps the bytes of a
+// file that exists, and closes it again: a missing file is made, empty.
+// holdsBytes tells whether the file holds any. For a file written only
+// later, so that it stays as it was until then.
+[[nodiscard]] IoResult openFileKeepingBytes(const char* name, bool& holdsBytes);
+
 // Opens an existing file for reading only, without waiting for a writer
 // (a FIFO). mayWait tells that it is not a plain file, so a read may wait.
 [[nodiscard]] IoResult openFileForReading(const char* name, FileHandle& file, bool& mayWait);

@@ -11,6 +11,13 @@
 
 namespace duke::platform {
 
+// Gives every program its three standard streams, first thing, before any
+// file is opened: a closed one is opened onto the null device (on Windows a
+// missing standard handle becomes the NUL device), so it takes nothing and
+// gives nothing, and no file the program opens later can take its place
+// and receive what was meant for the screen or a message.
+void openStandardStreams() noexcept;
+
 // Arms the stops, once, first thing: the interrupt key (Ctrl-C; also
 // Ctrl-Break on Windows) only raises the interrupt request; a terminate or
 // hang-up (SIGTERM, SIGHUP; the console window closed) restores the console
@@ -49,6 +56,11 @@ void armCrashRestore();
 // POSIX argv as it stands; on Windows the wide command line, split as the C
 // run-time splits it, so that no character is lost to the ANSI code page.
 [[nodiscard]] std::vector<std::string> programArguments(int argc, char** argv);
+
+// True where the system's own way to ask a program for help is "/?" (and
+// "-?"): the usages list those beside -h and --help. They are answered on
+// every system, but named only where users type them.
+[[nodiscard]] bool usageListsSlashHelp();
 
 // Where this system's user reads the manual of a program, for its --help:
 // its manual page on Linux; the README and WINDOWS.txt of the ZIP on Windows.

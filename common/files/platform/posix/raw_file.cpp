@@ -22,6 +22,15 @@ IoResult createFile(const char* name, FileHandle& file) {
   return kOk;
 }
 
+IoResult openFileKeepingBytes(const char* name, bool& holdsBytes) {
+  const int opened = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (opened < 0) return codeForErrno(errno, FileOperation::create);
+  struct stat status {};
+  holdsBytes = ::fstat(opened, &status) == 0 && status.st_size > 0;
+  ::close(opened);  // nothing written: nothing a close could lose
+  return kOk;
+}
+
 IoResult openFileForReading(const char* name, FileHandle& file, bool& mayWait) {
   // Opened without waiting: a FIFO would otherwise block the open itself
   // until a writer comes, where no interrupt request could be seen. The

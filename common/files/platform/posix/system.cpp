@@ -1,5 +1,6 @@
 #include "files/platform/system.hpp"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/select.h>
@@ -50,6 +51,22 @@ void setHandler(int signal, void (*handler)(int), int flags) {
 
 }  // namespace
 
+void openStandardStreams() noexcept {
+  // In order, so the open takes the lowest free descriptor: the closed one.
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int held = open("/dev/null", O_RDWR);
+    // Without a null device (a bare chroot) the root folder holds the
+    // place: reads and writes on it fail, and no file can take it.
+    if (held < 0) held = open("/", O_RDONLY | O_DIRECTORY);
+    if (held < 0) _exit(255);  // a game file would take the stream's place
+    if (held != fd) {
+      (void)dup2(held, fd);
+      (void)close(held);
+    }
+  }
+}
+
 void armStops() {
   // A file size limit must fail the write (code 101), not kill the program.
   setHandler(SIGXFSZ, SIG_IGN, 0);
@@ -95,6 +112,8 @@ bool standardOutputShowsUnicode() { return localeShowsUnicode(); }
 std::vector<std::string> programArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
+
+bool usageListsSlashHelp() { return false; }
 
 std::string manualReference(std::string_view program) {
   const std::string name(program);

@@ -124,9 +124,13 @@ int openFolder(const std::string& folder, bool& flushable) {
 
 // The temporary names' stem: "-N" follows.
 std::string temporaryStem(const std::string& base) {
-  const std::string stem = "." + std::string(writer.stem);
-  return base.size() + writer.stem.size() + kTemporaryNameAdded > NAME_MAX ? stem
-                                                                           : "." + base + stem;
+  // Appended piece by piece: GCC 12 at -O3 sees a false overlap in
+  // "." + text (-Wrestrict).
+  std::string stem(1, '.');
+  stem.append(writer.stem);
+  if (base.size() + writer.stem.size() + kTemporaryNameAdded > NAME_MAX) return stem;
+  std::string name(1, '.');
+  return name.append(base).append(stem);
 }
 
 // Creates the temporary file exclusively under the next free name and arms

@@ -84,6 +84,17 @@ IoResult createFile(const char* name, FileHandle& file) {
                     FileOperation::create, file);
 }
 
+IoResult openFileKeepingBytes(const char* name, bool& holdsBytes) {
+  FileHandle opened = kNoFile;
+  const IoResult result = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                     OPEN_ALWAYS, FileOperation::create, opened);
+  if (result != kOk) return result;
+  LARGE_INTEGER size{};
+  holdsBytes = GetFileSizeEx(handleOf(opened), &size) != 0 && size.QuadPart > 0;
+  CloseHandle(handleOf(opened));  // nothing written: nothing a close could lose
+  return kOk;
+}
+
 IoResult openFileForReading(const char* name, FileHandle& file, bool& mayWait) {
   FileHandle opened = kNoFile;
   const IoResult result =

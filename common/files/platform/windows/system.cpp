@@ -50,6 +50,18 @@ extern "C" void onAbort(int signal) {
 
 }  // namespace
 
+void openStandardStreams() noexcept {
+  for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    const HANDLE handle = GetStdHandle(which);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
+    // Inherited by nothing; reads give the end, writes are taken whole.
+    const HANDLE null =
+        CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (null != INVALID_HANDLE_VALUE) SetStdHandle(which, null);
+  }
+}
+
 void armStops() {
   // Device errors fail the operation instead of asking the operator.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -101,6 +113,8 @@ std::vector<std::string> programArguments(int argc, char** argv) {
   }
   return arguments;
 }
+
+bool usageListsSlashHelp() { return true; }
 
 std::string manualReference(std::string_view program) {
   return "README.md and WINDOWS.txt, beside " + std::string(program) + ".exe in the kit's folder";
