@@ -36,6 +36,7 @@ constexpr EmulationSkip kEmulationSkips[] = {
     {"DukemapTwoRuns.*", kStraceSeesQemu},
     {"*/DukemapPlantedLink.*", kStraceSeesQemu},
     {"EveryCall/FailedFileCall.*", kStraceSeesQemu},  // dukeview's (view_faults_test)
+    {"ShrinkingFile.*", kStraceSeesQemu},             // dukeview show's reads cut short
     // dukeset's write under strace (dukeset_faults_test), likewise.
     {"EveryCall/DukesetSweep.*", kStraceSeesQemu},
     {"DukesetPath.*", kStraceSeesQemu},
