@@ -710,6 +710,27 @@ EOF
     done
     ;;
 
+  CrossBuildsIgnoreTheHostsLibraryVersions)
+    # The host's C library newer than any architecture's (a security update
+    # that the archive of s390x does not carry): the cross builds ask for
+    # no package of another architecture pinned to the host's version, and
+    # the target's libraries are those of the target.
+    fake dpkg-query 'case "$*" in *Status*:amd64) echo "install ok installed" ;; *Status*) ;; *) echo 2.36-9+deb12u99 ;; esac'
+    fake dpkg 'case "$1" in --print-architecture) echo amd64 ;; --print-foreign-architectures) printf "arm64\narmhf\ns390x\n" ;; esac'
+    wanted=$(bash -c '. "$1/scripts/lib/packages.sh"; duke_need_cross arm64 armhf s390x; echo "${duke_missing[*]}"' _ "$KIT_SOURCE")
+    for package in $wanted; do
+      [[ "$package" != *=* && "$package" != *:* ]] ||
+        fail "cross builds ask for $package, tied to this machine's libraries"
+    done
+    # target-libs takes the candidate of the target, whatever the host has.
+    fake apt-cache 'for p in "$@"; do case "$p" in *:*) echo "$p:"; echo "  Installed: (none)"; echo "  Candidate: 2.36-9+deb12u14" ;; esac; done'
+    fake apt-get 'for p in "$@"; do case "$p" in *:*) n=${p%:*}; a=${p#*:}; touch "${n}_2.36-9+deb12u14_$a.deb" ;; esac; done'
+    fake dpkg-deb 'mkdir -p "$3"'
+    run "$KIT_SOURCE/scripts/lib/target-libs" s390x "$scratch/libs"
+    expect_eq "target-libs: exit code ($err)" 0 "$code"
+    expect_has "target-libs" "libc6:s390x 2.36-9+deb12u14" "$(cat "$scratch/libs/versions" 2>/dev/null)"
+    ;;
+
   *)
     echo "scripts_test.sh: no case $case" >&2
     exit 2
