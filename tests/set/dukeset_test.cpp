@@ -86,7 +86,8 @@ struct ArgumentCase {
   std::vector<Change> changes;  // what GLOB.DAT holds afterwards, beyond its old bytes
 };
 
-const std::string kRefused = "dukeset: nothing is written\nTry 'dukeset --help' for more information.\n";
+const std::string kRefused =
+    "dukeset: nothing is written\nTry 'dukeset --help' for more information.\n";
 
 const std::vector<ArgumentCase>& argumentCases() {
   static const std::vector<ArgumentCase> all = {
@@ -374,14 +375,16 @@ TEST(Dukeset, AReaderBesideItSeesOnlyWholeRecords) {
       ++reads;
     }
   });
-  for (int round = 0; round < 60; ++round) {
+  std::string failed;  // the first failed run's report, said once the reader is stopped
+  for (int round = 0; round < 60 && failed.empty(); ++round) {
     RunOptions options;
     options.args = {round % 2 == 0 ? "duelsPerDay=4" : "duelsPerDay=5"};
     const RunResult run = runHeadless(DUKESET_PATH, folder.path(), options);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    if (run.exitCode != 0) failed = "exit " + std::to_string(run.exitCode) + ": " + run.err;
   }
   done = true;
   reader.join();
+  ASSERT_EQ(failed, "");
   EXPECT_EQ(wrong, 0) << "of " << reads << " reads";
   EXPECT_GT(reads, 60);
   EXPECT_EQ(folder.get(kGlob), five);

@@ -42,6 +42,13 @@ constexpr EmulationSkip kEmulationSkips[] = {
     {"DukesetPath.*", kStraceSeesQemu},
     {"AtEachCall/DukesetSignal.*", kStraceSeesQemu},
     {"Changes/DukesetBeside.*", kStraceSeesQemu},
+    // Sixty emulated runs of dukeset beside a reader that spins on the same
+    // cores outlast the test's time on a small machine; what it proves (a
+    // reader sees the old record or the new, never a mix) is the host
+    // kernel's rename, the same for every architecture.
+    {"Dukeset.AReaderBesideItSeesOnlyWholeRecords",
+     "its sixty emulated runs beside a spinning reader outlast the test's time; the replace it "
+     "proves is the host kernel's rename"},
 };
 
 // Whether text matches the pattern, '*' matching any run of characters.
