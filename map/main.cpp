@@ -19,10 +19,10 @@ namespace {
 
 using duke::mapgen::MapArguments;
 namespace platform = duke::platform;
+using duke::kToolBadUsage;
+using duke::kToolFine;
 
-constexpr int kFine = 0;
 constexpr int kFailed = 1;
-constexpr int kBadUsage = 2;
 
 constexpr std::string_view kUsageStart =
     "Usage: dukemap [--seed N] [-o FILE [--force]]\n"
@@ -63,7 +63,7 @@ int failure(std::string_view what, std::string_view reason) {
 
 int usageError(std::string_view message) {
   duke::printError(duke::usageErrorText("dukemap", duke::shownName(message)));
-  return kBadUsage;
+  return kToolBadUsage;
 }
 
 // Every write to standard output is checked: a full disk is a failure.
@@ -71,14 +71,14 @@ int writeOut(std::string_view bytes, bool text) {
   std::string reason;
   const bool written = text ? duke::printText(bytes, &reason)
                             : platform::writeStreamChecked(platform::Stream::output, bytes, reason);
-  return written ? kFine : failure("standard output", reason);
+  return written ? kToolFine : failure("standard output", reason);
 }
 
 // Through a temporary file in the same folder, moved into place once
 // complete, so FILE is either what it was or the whole new map.
 int writeToFile(std::string_view text, const std::string& name, bool force) {
   const platform::WholeFileResult result = platform::writeWholeFile(name, text, force);
-  int status = kFine;
+  int status = kToolFine;
   switch (result.outcome) {
     case platform::WholeFile::written:
       break;

@@ -21,10 +21,10 @@ namespace {
 using duke::SettingParameter;
 using duke::set::SetArguments;
 namespace platform = duke::platform;
+using duke::kToolBadUsage;
+using duke::kToolFine;
 
-constexpr int kFine = 0;
 constexpr int kFailed = 1;
-constexpr int kBadUsage = 2;
 
 constexpr std::string_view kUsageStart =
     "Usage: dukeset [--dry-run] [NAME=VALUE]...\n"
@@ -53,7 +53,7 @@ void say(std::string_view text) { duke::printError("dukeset: " + duke::shownName
 
 int writeOut(std::string_view text) {
   std::string reason;
-  if (duke::printText(text, &reason)) return kFine;
+  if (duke::printText(text, &reason)) return kToolFine;
   say("standard output: " + reason);
   return kFailed;
 }
@@ -100,7 +100,7 @@ int writeSettings(const duke::SettingsFile& file, const duke::SettingsRecord& re
   const std::string text(bytes.begin(), bytes.end());
   const std::string_view before = file.bytes;
   const platform::WholeFileResult result = platform::writeWholeFile(kFile, text, true, &before);
-  int status = kFine;
+  int status = kToolFine;
   switch (result.outcome) {
     case platform::WholeFile::written:
       break;
@@ -146,7 +146,7 @@ int run(int argc, char** argv) {
   if (!file.read) say(std::string(kFile) + ": " + file.reason);
   if (!arguments.problems.empty())
     duke::printError(duke::usageErrorText("dukeset", "nothing is written"));
-  if (!arguments.problems.empty() || !file.read) return kBadUsage;
+  if (!arguments.problems.empty() || !file.read) return kToolBadUsage;
 
   if (arguments.action == SetArguments::Action::list) {
     warnOutOfRange(file.record, {});
@@ -168,7 +168,7 @@ int run(int argc, char** argv) {
   warnOutOfRange(record, changed);
   if (!arguments.dryRun && !(record == file.record)) {
     const int status = writeSettings(file, record);
-    if (status != kFine) return status;
+    if (status != kToolFine) return status;
   }
   return writeOut(lines);
 }

@@ -28,9 +28,7 @@ namespace {
 using namespace duke;
 using namespace duke::view;
 
-constexpr int kFine = 0;
 constexpr int kProblems = 1;
-constexpr int kBadUsage = 2;
 
 constexpr std::string_view kUsageStart =
     "Usage: dukeview COMMAND [OPTION]... [ARGUMENT]\n"
@@ -70,12 +68,12 @@ constexpr std::string_view kUsageEnd =
 
 int usageError(const std::string& message) {
   printError(usageErrorText("dukeview", shownName(message)));
-  return kBadUsage;
+  return kToolBadUsage;
 }
 
 int fileError(const std::string& path, const std::string& message) {
   printError("dukeview: " + shownName(path) + ": " + shownName(message) + "\n");
-  return kBadUsage;
+  return kToolBadUsage;
 }
 
 // Standard output as the commands write it: a write failure ends the run
@@ -141,7 +139,7 @@ int runMap(const std::optional<std::string>& argument, const std::string& colour
                " records; the map is the first 616";
     }
     out.write(drawMap(title, grid, countriesBeside(path), options));
-    return out.finish(kFine);
+    return out.finish(kToolFine);
   }
   if (start.size > kMapSourceLimit) {
     return fileError(path, std::to_string(start.size) +
@@ -151,7 +149,7 @@ int runMap(const std::optional<std::string>& argument, const std::string& colour
   const CountryTable countries = makeCountryTable();
   out.write(drawMap(path + ": map source, as the programs build MAP.DAT from it",
                     gridFromSource(mapSourceRows(start.bytes), countries), countries, options));
-  return out.finish(kFine);
+  return out.finish(kToolFine);
 }
 
 int runCheck(const std::optional<std::string>& argument, bool answers, OutputSink& out) {
@@ -192,7 +190,7 @@ int runCheck(const std::optional<std::string>& argument, bool answers, OutputSin
       std::to_string(filesChecked) + (filesChecked == 1 ? " file" : " files") + " checked";
   if (found.empty()) {
     out.write(shownName(target) + ": no problems found (" + files + ")\n");
-    return out.finish(kFine);
+    return out.finish(kToolFine);
   }
   out.write(shownName(target) + ": " + std::to_string(found.size()) +
             (found.size() == 1 ? " problem" : " problems") + " found (" + files + ")\n");
@@ -213,11 +211,11 @@ int runShow(const std::string& path, bool json, OutputSink& out) {
   std::string reason;
   if (!showGameFile(path, *file, source, out, options, reason)) {
     // What was shown before the failure goes out first.
-    const int status = out.finish(kBadUsage);
+    const int status = out.finish(kToolBadUsage);
     fileError(path, reason);
     return status;
   }
-  return out.finish(kFine);
+  return out.finish(kToolFine);
 }
 
 // The settings as dukedit's answers: "40  maxPlayers (10-100)", the number
@@ -252,7 +250,7 @@ int runAnswers(const std::optional<std::string>& argument, OutputSink& out) {
     out.write(std::to_string(settingValue(file.record, parameter)) + "  " +
               std::string(parameter.field) + " (" + rangeText(parameter) + ")\n");
   }
-  return out.finish(kFine);
+  return out.finish(kToolFine);
 }
 
 int run(int argc, char** argv) {
@@ -268,14 +266,14 @@ int run(int argc, char** argv) {
     const std::string& arg = typed[i];
     if (!optionsDone && isHelpSwitch(arg)) {
       out.write(std::string(kUsageStart) + helpOptionLines() + std::string(kUsageEnd));
-      return out.finish(kFine);
+      return out.finish(kToolFine);
     } else if (optionsDone || arg.size() < 2 || arg[0] != '-') {
       words.push_back(arg);
     } else if (arg == "--") {
       optionsDone = true;
     } else if (arg == "-V" || arg == "--version") {
       out.write(versionLine("dukeview"));
-      return out.finish(kFine);
+      return out.finish(kToolFine);
     } else if (arg == "--json") {
       json = true;
     } else if (arg == "--answers") {
@@ -323,6 +321,6 @@ int main(int argc, char** argv) {
     return run(argc, argv);
   } catch (const std::exception& e) {
     printError(std::string("dukeview: ") + e.what() + "\n");
-    return kBadUsage;
+    return kToolBadUsage;
   }
 }

@@ -45,6 +45,12 @@ bool printError(std::string_view text, std::string* reason = nullptr);
 // description (LF lines), the rule for arguments and where the manual is.
 [[nodiscard]] std::string usageOf(std::string_view program, std::string_view description);
 
+// The exit statuses that dukeview, dukemap and dukeset share: all went
+// well, and wrong usage (said with usageErrorText). Status 1 is each
+// tool's own: problems found, or a file not written.
+inline constexpr int kToolFine = 0;
+inline constexpr int kToolBadUsage = 2;
+
 // What every program says of wrong usage, on standard error before it exits
 // with 2: "PROGRAM: MESSAGE" and the line that points to --help. The message
 // comes as it is to be shown (its control bytes already escaped).
