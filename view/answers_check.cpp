@@ -109,10 +109,6 @@ class EditorLines {
   std::size_t size_ = 0;
 };
 
-std::string settingText(const SettingParameter& parameter) {
-  return std::string(parameter.field) + " (" + rangeText(parameter) + ")";
-}
-
 std::string ordinal(std::size_t n) {
   const std::size_t tens = n % 100;
   const char* suffix = tens >= 11 && tens <= 13 ? "th"
@@ -215,8 +211,8 @@ AnswersCheck checkAnswersStart(const std::string& name, const FileStart& start) 
   for (const Rejected& rejected : reported.rejected) {
     const SettingParameter& parameter = parameters[rejected.setting];
     std::string text = "'" + rejected.word + "' ";
-    text += rejected.number ? "is outside the range of " + settingText(parameter)
-                            : "is not a whole number, the answer to " + settingText(parameter);
+    text += rejected.number ? "is outside the range of " + nameAndRange(parameter)
+                            : "is not a whole number, the answer to " + nameAndRange(parameter);
     text +=
         ", the " + ordinal(rejected.setting + 1) + " of " + number(parameters.size()) + " settings";
     if (toTheEnd) {
@@ -232,7 +228,7 @@ AnswersCheck checkAnswersStart(const std::string& name, const FileStart& start) 
     const std::size_t left = parameters.size() - asDukedit.answered;
     check.found.push_back(
         {name, lines.lineAfterLast(), 0,
-         "the answers end before one for " + settingText(parameters[asDukedit.answered]) +
+         "the answers end before one for " + nameAndRange(parameters[asDukedit.answered]) +
              ", the " + ordinal(asDukedit.answered + 1) + " of " + number(parameters.size()) +
              " settings" +
              (left == 1 ? std::string() : " (" + number(left) + " answers are missing)") +

@@ -248,7 +248,7 @@ int runAnswers(const std::optional<std::string>& argument, OutputSink& out) {
   }
   for (const SettingParameter& parameter : settingsParameters()) {
     out.write(std::to_string(settingValue(file.record, parameter)) + "  " +
-              std::string(parameter.field) + " (" + rangeText(parameter) + ")\n");
+              nameAndRange(parameter) + "\n");
   }
   return out.finish(kToolFine);
 }

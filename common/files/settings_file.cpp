@@ -20,6 +20,11 @@ std::string rangeText(const SettingParameter& parameter) {
   return std::to_string(parameter.minimum) + "-" + std::to_string(parameter.maximum);
 }
 
+std::string nameAndRange(const SettingParameter& parameter) {
+  std::string text(parameter.field);
+  return text.append(" (").append(rangeText(parameter)).append(")");
+}
+
 std::string outOfRange(const SettingsRecord& record, const SettingParameter& parameter) {
   const std::int64_t value = settingValue(record, parameter);
   if (inRange(parameter, value)) return {};

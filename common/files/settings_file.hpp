@@ -19,6 +19,9 @@ namespace duke {
 }
 // "10-100": the range as the question shows it.
 [[nodiscard]] std::string rangeText(const SettingParameter& parameter);
+// "maxPlayers (10-100)": the setting as an answers line names it after its
+// number (dukeview answers writes it, its check quotes it).
+[[nodiscard]] std::string nameAndRange(const SettingParameter& parameter);
 // "maxPlayers is 5, outside its range 10 to 100", for the setting of this
 // row, when its value is outside; else empty.
 [[nodiscard]] std::string outOfRange(const SettingsRecord& record,
